@@ -1,0 +1,29 @@
+# The two everyday commands: `make run` and `make test`.
+.PHONY: run test build build-asan deps bench screenshot clean
+
+deps:
+	@scripts/install-deps
+
+build: deps
+	@cmake --preset default >/dev/null
+	@cmake --build --preset default
+
+build-asan: deps
+	@cmake --preset asan >/dev/null
+	@cmake --build --preset asan
+
+run: build
+	./build/default/src/app/pitchmoment
+
+test: build build-asan
+	ctest --preset default
+	ctest --preset asan
+
+bench: build
+	scripts/run-benchmarks
+
+screenshot: build
+	scripts/screenshot docs/window.png
+
+clean:
+	rm -rf build

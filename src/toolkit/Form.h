@@ -1,0 +1,57 @@
+#pragma once
+// A top-level window built from a form definition: a table of its controls.
+
+#include "toolkit/Edit.h"
+#include "toolkit/Font.h"
+#include "toolkit/Image.h"
+#include "toolkit/Label.h"
+
+#include <QWidget>
+#include <span>
+#include <string>
+#include <vector>
+
+class TApplication;
+using TComponent = TApplication;
+
+enum class ControlKind { Label, Edit, Image };
+
+struct ControlDefinition {
+    const char* Name;
+    ControlKind Kind;
+    int Left;
+    int Top;
+    int Width;        // entries and images; labels size themselves
+    int Height;       // entries and images
+    const char* Text; // caption of a label, text of an entry
+    const TFont* Font;   // null: the form's font
+    int FixedWidth;   // labels: width held at exactly this (0: auto)
+    int TabOrder;     // entries
+};
+
+struct FormDefinition {
+    const char* Caption;
+    int ClientWidth;
+    int ClientHeight;
+    TColor Color;
+    TFont Font;
+    std::span<const ControlDefinition> Controls;
+};
+
+class TForm : public QWidget {
+    Q_OBJECT
+public:
+    // Creates every control of the definition, in its order, owned by the window.
+    TForm(TComponent* owner, const FormDefinition& definition);
+
+    // The control created from the row with this name; null if absent or of another kind.
+    template <class Control>
+    Control* FindControl(const std::string& name) const {
+        for (const auto& [controlName, widget] : controls_)
+            if (controlName == name) return qobject_cast<Control*>(widget);
+        return nullptr;
+    }
+
+private:
+    std::vector<std::pair<std::string, QWidget*>> controls_;
+};

@@ -1,0 +1,25 @@
+#pragma once
+// Colours in the packed form 0x00BBGGRR, and the system colours the window uses.
+
+#include <QColor>
+#include <cstdint>
+
+using TColor = std::uint32_t;
+
+inline constexpr TColor clBlack = 0x000000;
+inline constexpr TColor clWhite = 0xFFFFFF;
+inline constexpr TColor clRed = 0x0000FF;
+inline constexpr TColor clGreen = 0x008000;
+inline constexpr TColor clBlue = 0xFF0000;
+inline constexpr TColor clPurple = 0x800080;
+inline constexpr TColor clYellow = 0x00FFFF;
+inline constexpr TColor clLime = 0x00FF00;
+inline constexpr TColor clFuchsia = 0xFF00FF;
+
+// System colours carry the high bit and are resolved through the desktop palette.
+inline constexpr TColor clBtnFace = 0x8000000F;
+inline constexpr TColor clWindowText = 0x80000008;
+inline constexpr TColor clWindow = 0x80000005;
+
+// The Qt colour of a packed or system colour.
+QColor ToQColor(TColor color);

@@ -1,0 +1,30 @@
+#pragma once
+// A static one-line text that sizes itself to its text.
+
+#include "toolkit/Font.h"
+
+#include <QWidget>
+#include <string>
+
+class TLabel : public QWidget {
+    Q_OBJECT
+public:
+    TLabel(QWidget* parent, const TFont& font);
+
+    const std::string& Caption() const { return caption_; }
+    // Stores the whole text, re-measures the label and marks it for repainting.
+    void SetCaption(std::string caption);
+
+    // Width held at exactly this many pixels whatever the text (0: none).
+    void SetFixedTextWidth(int width);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void Measure();
+
+    TFont font_;
+    std::string caption_;
+    int fixedWidth_ = 0;
+};

@@ -1,0 +1,67 @@
+#include "toolkit/core/FloatEnv.h"
+
+#include "toolkit/core/Exceptions.h"
+
+#include <cfenv>
+#include <cmath>
+#include <cstdint>
+
+namespace {
+
+// x87 control word: all exceptions masked (bits 0-5), 64-bit significand
+// (bits 8-9 = 11), round to nearest (bits 10-11 = 00).
+constexpr std::uint16_t kX87ControlWord = 0x037F;
+// SSE control/status: all exceptions masked, round to nearest, no flush-to-zero.
+constexpr std::uint32_t kMxcsr = 0x1F80;
+
+struct FaultText {
+    FloatFault fault;
+    const char* message;
+};
+
+constexpr FaultText kFaultTexts[] = {
+    {FloatFault::InvalidOp, "Ungültige Gleitkommaoperation"},
+    {FloatFault::ZeroDivide, "Gleitkommadivision durch Null"},
+    {FloatFault::Overflow, "Gleitkommaüberlauf"},
+};
+
+const char* MessageOf(FloatFault fault) {
+    for (const auto& entry : kFaultTexts)
+        if (entry.fault == fault) return entry.message;
+    return "";
+}
+
+}  // namespace
+
+void ResetFloatEnvironment() noexcept {
+    std::uint16_t cw = kX87ControlWord;
+    std::uint32_t mxcsr = kMxcsr;
+    asm volatile("fninit\n\tfldcw %0" : : "m"(cw));
+    asm volatile("ldmxcsr %0" : : "m"(mxcsr));
+}
+
+void RaiseFloatFault(FloatFault fault) {
+    ResetFloatEnvironment();
+    const char* message = MessageOf(fault);
+    switch (fault) {
+    case FloatFault::InvalidOp: throw EInvalidOp(message);
+    case FloatFault::ZeroDivide: throw EZeroDivide(message);
+    case FloatFault::Overflow: throw EOverflow(message);
+    }
+    throw EMathError(message);
+}
+
+double RoundToDouble(long double value) {
+    const double rounded = static_cast<double>(value);
+    if (std::isinf(rounded) && !std::isinf(value)) RaiseFloatFault(FloatFault::Overflow);
+    if (std::isnan(rounded)) RaiseFloatFault(FloatFault::InvalidOp);
+    return rounded;
+}
+
+long double CheckedDivide(long double dividend, long double divisor) {
+    if (std::isnan(dividend) || std::isnan(divisor)) RaiseFloatFault(FloatFault::InvalidOp);
+    if (divisor == 0.0L)
+        RaiseFloatFault(dividend == 0.0L ? FloatFault::InvalidOp : FloatFault::ZeroDivide);
+    if (std::isinf(dividend) && std::isinf(divisor)) RaiseFloatFault(FloatFault::InvalidOp);
+    return dividend / divisor;
+}
