@@ -19,6 +19,9 @@ struct TShiftState {
 // own handling of the key.
 using TKeyEvent = std::function<void(TObject* sender, std::uint16_t& key, TShiftState shift)>;
 
+// The virtual key code of a Qt key; 0 for a key without one.
+std::uint16_t VirtualKeyCode(int qtKey, Qt::KeyboardModifiers modifiers);
+
 class TEdit : public QLineEdit {
     Q_OBJECT
 public:
@@ -27,7 +30,8 @@ public:
     std::string Text() const;
     void SetText(const std::string& text);
 
-    // Runs inside the application's dispatch guard for every key-down.
+    // Raised for every key-down (auto-repeat and Alt combinations included)
+    // except a Tab that moves the focus; runs inside the dispatch guard.
     TKeyEvent OnKeyDown;
 
 protected:

@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 class TApplication;
@@ -21,12 +22,12 @@ struct ControlDefinition {
     ControlKind Kind;
     int Left;
     int Top;
-    int Width;        // entries and images; labels size themselves
-    int Height;       // entries and images
-    const char* Text; // caption of a label, text of an entry
-    const TFont* Font;   // null: the form's font
-    int FixedWidth;   // labels: width held at exactly this (0: auto)
-    int TabOrder;     // entries
+    int Width;         // entries and images; labels size themselves
+    int Height;        // entries and images; labels take their font's line height
+    const char* Text;  // caption of a label, text of an entry
+    const TFont* Font; // null: the form's font
+    int FixedWidth;    // labels: width held at exactly this (0: the text's width)
+    int TabOrder;      // entries: position in the focus order
 };
 
 struct FormDefinition {
@@ -38,6 +39,8 @@ struct FormDefinition {
     std::span<const ControlDefinition> Controls;
 };
 
+// Controls keep their place when the window is resized: there is no layout
+// and no scrolling, a larger window shows more background.
 class TForm : public QWidget {
     Q_OBJECT
 public:
@@ -52,6 +55,12 @@ public:
         return nullptr;
     }
 
+    // True exactly once: for the first control of this window that takes the focus.
+    bool TakeFirstFocus();
+
 private:
+    QWidget* CreateControl(const ControlDefinition& row, const TFont& formFont);
+
     std::vector<std::pair<std::string, QWidget*>> controls_;
+    bool focusTaken_ = false;
 };

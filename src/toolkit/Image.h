@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <QWidget>
+#include <functional>
 #include <optional>
 
 struct TPen {
@@ -15,20 +16,26 @@ struct TPen {
 // The drawing surface of an image: its bitmap, pen and current position.
 class TCanvas {
 public:
-    explicit TCanvas(QSize size);
+    // A white bitmap of this size; `changed` runs after every drawing.
+    TCanvas(QSize size, std::function<void()> changed);
 
     TPen Pen;
 
     void MoveTo(int x, int y);
-    // Solid line from the current position to (x, y), end point excluded for
-    // 1-pixel pens, round ends for wider ones, clipped to the bitmap; any 32-bit
-    // coordinate is allowed. (x, y) becomes the current position.
+    // Solid line from the current position to (x, y), not antialiased: a
+    // 1-pixel pen covers every pixel but the end point, a wider pen is centred
+    // on the line with round ends. Clipped to the bitmap, any 32-bit coordinate
+    // is allowed. (x, y) becomes the current position.
     void LineTo(int x, int y);
 
     const QImage& Bitmap() const { return bitmap_; }
 
 private:
+    void ThinLine(int x0, int y0, int x1, int y1);
+    void WideLine(int x0, int y0, int x1, int y1);
+
     QImage bitmap_;
+    std::function<void()> changed_;
     int penX_ = 0;
     int penY_ = 0;
 };

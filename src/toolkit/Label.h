@@ -15,8 +15,11 @@ public:
     // Stores the whole text, re-measures the label and marks it for repainting.
     void SetCaption(std::string caption);
 
-    // Width held at exactly this many pixels whatever the text (0: none).
+    const TFont& Font() const { return font_; }
+
+    // Width held at exactly this many pixels whatever the text (0: the text's width).
     void SetFixedTextWidth(int width);
+    int FixedTextWidth() const { return fixedWidth_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

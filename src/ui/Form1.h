@@ -3,6 +3,8 @@
 
 #include "toolkit/Form.h"
 
+#include <cstdint>
+
 class TForm1 : public TForm {
     Q_OBJECT
 public:

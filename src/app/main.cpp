@@ -1,0 +1,28 @@
+// Start-up: floating-point environment, decimal mark, application, window, loop.
+//
+// A Linux desktop hands a starting program no show request (there is no
+// counterpart of a start-up show command), so the window always opens in its
+// designed size and place: ShowRequest::Normal.
+
+#include "model/NumberText.h"
+#include "toolkit/Application.h"
+#include "toolkit/core/FloatEnv.h"
+#include "ui/Form1.h"
+
+#include <exception>
+
+int main(int argc, char** argv) {
+    ResetFloatEnvironment();
+    LoadDecimalMark();
+    TApplication application(argc, argv);
+    application.OnSettingsChange = LoadDecimalMark;
+    try {
+        application.CreateForm(Form1);
+        application.Run(ShowRequest::Normal);
+    } catch (const Exception& failure) {
+        ShowErrorBox(failure);
+    } catch (...) {
+        ShowErrorBox(Exception(""));
+    }
+    return 0;
+}

@@ -1,0 +1,95 @@
+#include "toolkit/Application.h"
+
+#include "toolkit/Font.h"
+#include "toolkit/Form.h"
+#include "toolkit/core/FloatEnv.h"
+
+#include <QEvent>
+#include <QFile>
+#include <QIcon>
+#include <QWindow>
+
+TApplication* Application = nullptr;
+
+namespace {
+
+constexpr const char* kIconResource = ":/MAINICON.png";
+
+}  // namespace
+
+// Sees every event of the application before its receiver does.
+class TApplication::SettingsWatcher : public QObject {
+public:
+    explicit SettingsWatcher(TApplication& application) : application_(application) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (application_.OnSettingsChange && AnnouncesChangedSettings(watched, event->type()))
+            application_.OnSettingsChange();
+        return false;
+    }
+
+private:
+    // Locale and palette changes come to the application object; a theme
+    // change comes to every window, of which the main window stands for all.
+    bool AnnouncesChangedSettings(const QObject* watched, QEvent::Type type) const {
+        switch (type) {
+        case QEvent::LocaleChange:
+        case QEvent::ApplicationPaletteChange:
+            return watched == QCoreApplication::instance();
+        case QEvent::ThemeChange: {
+            const TForm* main = application_.MainForm();
+            return main != nullptr && watched == main->windowHandle();
+        }
+        default:
+            return false;
+        }
+    }
+
+    TApplication& application_;
+};
+
+TApplication::TApplication(int&, char** argv) : qt_(qtArgc_, argv) {
+    ResetFloatEnvironment();
+    RegisterApplicationFonts();
+    title_ = DeriveTitle(QCoreApplication::applicationFilePath().toStdString());
+    QCoreApplication::setApplicationName(QString::fromStdString(title_));
+    if (QFile::exists(kIconResource)) QApplication::setWindowIcon(QIcon(kIconResource));
+    settingsWatcher_ = std::make_unique<SettingsWatcher>(*this);
+    qt_.installEventFilter(settingsWatcher_.get());
+    Application = this;
+}
+
+TApplication::~TApplication() {
+    forms_.clear();
+    if (Application == this) Application = nullptr;
+}
+
+void TApplication::Run(ShowRequest request) {
+    if (mainForm_) ShowPerRequest(*mainForm_, request);
+    QApplication::exec();
+}
+
+void ShowPerRequest(QWidget& window, ShowRequest request) {
+    switch (request) {
+    case ShowRequest::Maximized:
+        window.showMaximized();
+        return;
+    case ShowRequest::MinimizedNoActivate:
+        window.setAttribute(Qt::WA_ShowWithoutActivating);
+        window.showMinimized();
+        return;
+    case ShowRequest::Normal:
+        window.show();
+        return;
+    }
+}
+
+std::string DeriveTitle(std::string_view executablePath) {
+    std::string_view name = executablePath.substr(0, 255);
+    if (const auto slash = name.find_last_of('/'); slash != std::string_view::npos) name.remove_prefix(slash + 1);
+    name = name.substr(0, name.find('.'));
+    std::string title(name);
+    for (std::size_t i = 1; i < title.size(); ++i)
+        if (title[i] >= 'A' && title[i] <= 'Z') title[i] = static_cast<char>(title[i] - 'A' + 'a');
+    return title;
+}

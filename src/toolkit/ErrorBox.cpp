@@ -1,0 +1,46 @@
+#include "toolkit/Application.h"
+
+#include "toolkit/core/FloatEnv.h"
+
+#include <QMessageBox>
+#include <QPointer>
+#include <QWidget>
+
+std::string ErrorBoxText(std::string_view message) {
+    std::string text(message);
+    if (!text.empty() && static_cast<unsigned char>(text.back()) > 0x2E) text += '.';
+    return text;
+}
+
+void ShowErrorBox(const Exception& failure) {
+    ResetFloatEnvironment();
+    if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
+
+    const QString caption = Application ? QString::fromStdString(Application->Title())
+                                        : QCoreApplication::applicationName();
+    QPointer<QWidget> previous = QApplication::activeWindow();
+    QMessageBox box(QMessageBox::Critical, caption, QString::fromStdString(ErrorBoxText(failure.Message())),
+                    QMessageBox::Ok, previous);
+    box.setTextFormat(Qt::PlainText);
+    box.setWindowModality(Qt::ApplicationModal);
+    box.exec();
+
+    // Without a window manager nothing hands the activation back.
+    if (previous) previous->activateWindow();
+}
+
+void ShowEscapedFailure(std::exception_ptr failure) noexcept {
+    try {
+        try {
+            std::rethrow_exception(failure);
+        } catch (const Exception& known) {
+            ShowErrorBox(known);
+        } catch (const std::exception& other) {
+            ShowErrorBox(Exception(other.what()));
+        } catch (...) {
+            ShowErrorBox(Exception(""));
+        }
+    } catch (...) {
+        // The box itself failed (out of memory): nothing left to show it with.
+    }
+}

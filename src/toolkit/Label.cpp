@@ -1,0 +1,45 @@
+#include "toolkit/Label.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+
+namespace {
+
+constexpr int kLineFlags = Qt::TextSingleLine | Qt::TextExpandTabs;
+
+}  // namespace
+
+TLabel::TLabel(QWidget* parent, const TFont& font) : QWidget(parent), font_(font) {
+    setFont(ToQFont(font_));
+    setFocusPolicy(Qt::NoFocus);
+    Measure();
+}
+
+void TLabel::SetCaption(std::string caption) {
+    caption_ = std::move(caption);
+    Measure();
+    update();
+}
+
+void TLabel::SetFixedTextWidth(int width) {
+    fixedWidth_ = width;
+    Measure();
+}
+
+void TLabel::Measure() {
+    const QFontMetrics metrics(font());
+    const int textWidth = metrics.size(kLineFlags, QString::fromStdString(caption_)).width();
+    resize(fixedWidth_ > 0 ? fixedWidth_ : textWidth, LineHeight(font_));
+}
+
+// One plain line, its baseline where the layout expects it; the widget's own
+// rectangle clips whatever does not fit.
+void TLabel::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setPen(ToQColor(font_.Color));
+    painter.setFont(font());
+    const QFontMetrics metrics(font());
+    const int lineTop = Baseline(font_) - metrics.ascent();
+    painter.drawText(QRect(0, lineTop, 1 << 20, metrics.height()), kLineFlags | Qt::AlignLeft | Qt::AlignTop,
+                     QString::fromStdString(caption_));
+}
