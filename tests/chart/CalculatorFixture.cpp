@@ -1,0 +1,69 @@
+#include "chart/CalculatorFixture.h"
+
+#include "chart/CurveColors.h"
+#include "model/NumberText.h"
+#include "toolkit/core/FloatEnv.h"
+#include "ui/Form1.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+
+TColor PixelColor(const QImage& image, int x, int y) {
+    const QRgb rgb = image.pixel(x, y);
+    return static_cast<TColor>(qBlue(rgb)) << 16 | static_cast<TColor>(qGreen(rgb)) << 8 |
+           static_cast<TColor>(qRed(rgb));
+}
+
+void CalculatorTest::SetUp() {
+    ResetFloatEnvironment();
+    DecimalMark = ',';
+    CurveColorIndex = 0;
+    Form1 = new TForm1(nullptr);
+    Form1->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form1));
+}
+
+void CalculatorTest::TearDown() {
+    delete Form1;
+    Form1 = nullptr;
+    CurveColorIndex = 0;
+}
+
+void CalculatorTest::SetEntries(const std::string& area, const std::string& span, const std::string& kmh,
+                                const std::string& mph) {
+    Form1->Edit1->SetText(area);
+    Form1->Edit2->SetText(span);
+    Form1->Edit3->SetText(kmh);
+    Form1->Edit4->SetText(mph);
+}
+
+std::optional<ErrorBoxSeen> CalculatorTest::PressKey(TEdit* entry, int qtKey, Qt::KeyboardModifiers modifiers) {
+    std::optional<ErrorBoxSeen> seen;
+    // The box is modal: its own event loop runs this timer while it is open.
+    QTimer watcher;
+    watcher.setInterval(1);
+    QObject::connect(&watcher, &QTimer::timeout, [&seen] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* box = qobject_cast<QMessageBox*>(widget);
+            if (box == nullptr || !box->isVisible()) continue;
+            seen = ErrorBoxSeen{box->text().toStdString(), box->windowTitle().toStdString(),
+                                box->icon() == QMessageBox::Critical};
+            box->done(QMessageBox::Ok);
+        }
+    });
+    watcher.start();
+    QTest::keyClick(entry, static_cast<Qt::Key>(qtKey), modifiers);
+    watcher.stop();
+    return seen;
+}
+
+std::optional<ErrorBoxSeen> CalculatorTest::PressEnter() {
+    return PressKey(Form1->Edit1, Qt::Key_Return);
+}
+
+const QImage& CalculatorTest::Chart() {
+    EXPECT_TRUE(Form1->Image1->HasPicture());
+    return Form1->Image1->Canvas().Bitmap();
+}

@@ -1,0 +1,223 @@
+// The chart as Enter draws it: grid, curve, crosses, the colour cycle and
+// clipping at the bitmap's edges.
+#include "chart/CalculatorFixture.h"
+
+#include "chart/CurveColors.h"
+#include "chart/MomentChart.h"
+#include "toolkit/core/Exceptions.h"
+#include "ui/Form1.h"
+
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+constexpr int kWidth = 400;
+constexpr int kHeight = 240;
+
+bool OnGrid(int x, int y) {
+    const bool vertical = x % 40 == 0 && x >= 40 && x <= 360;
+    const bool horizontal = y % 40 == 0 && y >= 40 && y <= 200;
+    return vertical || horizontal;
+}
+
+// A cross's centre; its strokes stay within 5 pixels of it.
+struct Centre {
+    int x;
+    int y;
+};
+
+bool NearCross(int x, int y, Centre centre) {
+    return std::abs(x - centre.x) <= 5 && std::abs(y - centre.y) <= 5;
+}
+
+// Every pixel of the given colour that lies off the grid lines.
+std::vector<QPoint> PixelsOffGrid(const QImage& chart, TColor color) {
+    std::vector<QPoint> found;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            if (!OnGrid(x, y) && PixelColor(chart, x, y) == color) found.emplace_back(x, y);
+    return found;
+}
+
+int CountPixels(const QImage& chart, TColor color) {
+    int count = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            if (PixelColor(chart, x, y) == color) ++count;
+    return count;
+}
+
+// Points of the curve for the design entries: speed 20 to 120 km/h as pixels.
+struct CurvePoint {
+    int kmh;
+    int x;
+    int y;
+};
+
+constexpr CurvePoint kDesignCurve[] = {
+    {20, 0, 233},   {21, 4, 232},   {30, 40, 225},  {40, 80, 213}, {50, 120, 198}, {60, 160, 180},
+    {70, 200, 158}, {80, 240, 133}, {90, 280, 105}, {100, 320, 73}, {110, 360, 38}, {119, 396, 4},
+};
+
+constexpr Centre kKmhCross = {120, 198};
+constexpr Centre kMphCross = {241, 132};
+
+using MomentChartTest = CalculatorTest;
+
+TEST_F(MomentChartTest, BeforeTheFirstEnterTheImageShowsTheBackground) {
+    EXPECT_FALSE(Form1->Image1->HasPicture());
+    const QImage area = Form1->grab(QRect(264, 51, kWidth, kHeight)).toImage();
+    const TColor background = PixelColor(Form1->grab(QRect(0, 0, 1, 1)).toImage(), 0, 0);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            ASSERT_EQ(PixelColor(area, x, y), background) << "at " << x << "," << y;
+}
+
+TEST_F(MomentChartTest, GridAloneIsNineVerticalsAndFiveHorizontalsInBlack) {
+    // A negative span puts the curve and both crosses below the bitmap.
+    SetEntries("11,5", "-9,2", "50", "50");
+    ASSERT_FALSE(PressEnter().has_value());
+
+    const QImage& chart = Chart();
+    ASSERT_EQ(chart.size(), QSize(kWidth, kHeight));
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            ASSERT_EQ(PixelColor(chart, x, y), OnGrid(x, y) ? clBlack : clWhite) << "at " << x << "," << y;
+    EXPECT_EQ(CurveColorIndex, 1);
+
+    // The next one draws no grid and nothing visible, yet takes the next colour.
+    const QImage before = chart.copy();
+    ASSERT_FALSE(PressEnter().has_value());
+    EXPECT_EQ(Chart(), before);
+    EXPECT_EQ(CurveColorIndex, 2);
+}
+
+TEST_F(MomentChartTest, DesignEntriesDrawTheRedCurveAndBothCrosses) {
+    ASSERT_FALSE(PressEnter().has_value());
+    const QImage& chart = Chart();
+
+    for (const auto& point : kDesignCurve) {
+        if (NearCross(point.x, point.y, kKmhCross) || NearCross(point.x, point.y, kMphCross)) continue;
+        EXPECT_EQ(PixelColor(chart, point.x, point.y), clRed) << point.kmh << " km/h";
+    }
+
+    for (const Centre cross : {kKmhCross, kMphCross}) {
+        for (int dx = -4; dx < 4; ++dx)
+            EXPECT_EQ(PixelColor(chart, cross.x + dx, cross.y), clBlack) << "arm at dx " << dx;
+        for (int dy = -4; dy < 4; ++dy)
+            EXPECT_EQ(PixelColor(chart, cross.x, cross.y + dy), clBlack) << "arm at dy " << dy;
+    }
+    // Only grid and crosses are black, and the arms end 4 pixels (plus the
+    // round pen end) from the centre.
+    for (const QPoint& p : PixelsOffGrid(chart, clBlack))
+        EXPECT_TRUE(NearCross(p.x(), p.y(), kKmhCross) || NearCross(p.x(), p.y(), kMphCross))
+            << "black at " << p.x() << "," << p.y();
+}
+
+TEST_F(MomentChartTest, SecondEnterCoversTheRedCurveWithGreen) {
+    PressEnter();
+    const QImage first = Chart().copy();
+    ASSERT_GT(CountPixels(first, clRed), 400);
+
+    PressEnter();
+    const QImage& second = Chart();
+    EXPECT_EQ(CountPixels(second, clRed), 0);
+    EXPECT_EQ(CountPixels(second, clGreen), CountPixels(first, clRed));
+    EXPECT_EQ(PixelColor(second, 4, 232), clGreen);
+}
+
+TEST_F(MomentChartTest, NineCalculationsWalkTheColourCycle) {
+    struct Step {
+        TColor curve;
+        int indexAfter;
+    };
+    constexpr Step kSteps[] = {
+        {clRed, 1},   {clGreen, 2}, {clBlue, 3},  {clPurple, 4}, {clYellow, 5},
+        {clLime, 6},  {clFuchsia, 7}, {clBlack, 0}, {clRed, 1},
+    };
+    for (const auto& step : kSteps) {
+        ASSERT_FALSE(PressEnter().has_value());
+        EXPECT_EQ(CurveColorIndex, step.indexAfter);
+        EXPECT_EQ(PixelColor(Chart(), 4, 232), step.curve) << "index after " << step.indexAfter;
+        EXPECT_EQ(PixelColor(Chart(), 396, 4), step.curve) << "index after " << step.indexAfter;
+    }
+}
+
+TEST_F(MomentChartTest, NinthCalculationDrawsTheGridOverEarlierCurves) {
+    // Seven curves in one place, the black eighth elsewhere, so the fuchsia
+    // seventh still crosses the vertical grid line at 30 km/h.
+    for (int i = 0; i < 7; ++i) ASSERT_FALSE(PressEnter().has_value());
+    SetEntries("15", "9,2", "50", "50");
+    ASSERT_FALSE(PressEnter().has_value());
+    ASSERT_EQ(CurveColorIndex, 0);
+    ASSERT_EQ(PixelColor(Chart(), 40, 225), clFuchsia);
+
+    SetEntries("11,5", "-9,2", "50", "50");  // a curve that stays out of sight
+    ASSERT_FALSE(PressEnter().has_value());
+    EXPECT_EQ(PixelColor(Chart(), 40, 225), clBlack);
+    EXPECT_EQ(PixelColor(Chart(), 41, 225), clFuchsia);
+    EXPECT_EQ(CurveColorIndex, 1);
+}
+
+TEST_F(MomentChartTest, CrossAtTheLeftEdgeIsClipped) {
+    SetEntries("11,5", "9,2", "20", "50");
+    ASSERT_FALSE(PressEnter().has_value());
+    // 20 km/h: 0,831886574074074 kpm, row 233, column 0.
+    for (int x = 0; x < 4; ++x) EXPECT_EQ(PixelColor(Chart(), x, 233), clBlack);
+    for (int y = 229; y < 237; ++y) EXPECT_EQ(PixelColor(Chart(), 0, y), clBlack);
+}
+
+TEST_F(MomentChartTest, CrossBeyondTheRightEdgeLeavesNoMark) {
+    SetEntries("11,5", "9,2", "150", "50");
+    ASSERT_FALSE(PressEnter().has_value());
+    EXPECT_EQ(Form1->Label12->Caption(), "46,7936197916667");
+    for (const QPoint& p : PixelsOffGrid(Chart(), clBlack))
+        EXPECT_TRUE(NearCross(p.x(), p.y(), kMphCross)) << "black at " << p.x() << "," << p.y();
+    EXPECT_FALSE(PixelsOffGrid(Chart(), clBlack).empty());
+}
+
+TEST_F(MomentChartTest, CurveLeavesThroughTheTopEdge) {
+    SetEntries("15", "9,2", "50", "50");
+    ASSERT_FALSE(PressEnter().has_value());
+    const QImage& chart = Chart();
+    EXPECT_EQ(PixelColor(chart, 284, 5), clRed);  // 91 km/h
+    EXPECT_EQ(PixelColor(chart, 288, 0), clRed);  // 92 km/h reaches the top row
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 292; x < kWidth; ++x)
+            ASSERT_NE(PixelColor(chart, x, y), clRed) << "at " << x << "," << y;
+}
+
+TEST_F(MomentChartTest, CoordinatesFarBeyondThirtyTwoBitsDrawNothingVisible) {
+    // Moments near 1e11 kpm and a speed of 1e12 km/h: rows and columns far
+    // outside any 32-bit value.
+    SetEntries("1000000", "1", "1E12", "-1E12");
+    ASSERT_FALSE(PressEnter().has_value());
+    EXPECT_EQ(CurveColorIndex, 1);
+    EXPECT_EQ(CountPixels(Chart(), clRed), 0);
+    EXPECT_TRUE(PixelsOffGrid(Chart(), clBlack).empty());
+}
+
+TEST_F(MomentChartTest, UnreadableCaptionStopsTheDrawingAtThatCross) {
+    Form1->Label12->SetCaption("5,19929108796296");
+    Form1->Label22->SetCaption("x");
+    try {
+        DrawMomentChart(11.5, 9.2);
+        FAIL() << "no conversion error";
+    } catch (const EConvertError& error) {
+        EXPECT_EQ(error.Message(), "'x' ist kein gültiger Gleitkommawert");
+    }
+    const QImage& chart = Chart();
+    EXPECT_EQ(PixelColor(chart, 40, 100), clBlack);  // grid
+    EXPECT_EQ(PixelColor(chart, 4, 232), clRed);     // whole curve
+    EXPECT_EQ(PixelColor(chart, 396, 4), clRed);
+    EXPECT_EQ(PixelColor(chart, 116, 198), clBlack);  // complete km/h cross
+    EXPECT_EQ(PixelColor(chart, 120, 194), clBlack);
+    EXPECT_NE(PixelColor(chart, 237, 132), clBlack);  // no stroke of the mph cross
+    EXPECT_NE(PixelColor(chart, 241, 128), clBlack);
+    EXPECT_EQ(Form1->Image1->Canvas().Pen.Color, clBlack);
+    EXPECT_EQ(Form1->Image1->Canvas().Pen.Width, 2);
+    EXPECT_EQ(CurveColorIndex, 1);
+}
+
+}  // namespace
