@@ -63,5 +63,8 @@ long double CheckedDivide(long double dividend, long double divisor) {
     if (divisor == 0.0L)
         RaiseFloatFault(dividend == 0.0L ? FloatFault::InvalidOp : FloatFault::ZeroDivide);
     if (std::isinf(dividend) && std::isinf(divisor)) RaiseFloatFault(FloatFault::InvalidOp);
-    return dividend / divisor;
+    const long double quotient = dividend / divisor;
+    // A finite quotient beyond the extended range.
+    if (std::isinf(quotient) && !std::isinf(dividend)) RaiseFloatFault(FloatFault::Overflow);
+    return quotient;
 }

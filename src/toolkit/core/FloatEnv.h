@@ -26,5 +26,6 @@ void ResetFloatEnvironment() noexcept;
 // raises EOverflow, a value below it becomes a denormal or zero silently.
 double RoundToDouble(long double value);
 
-// a / b in extended precision: x/0 raises EZeroDivide, 0/0 (and inf/inf) EInvalidOp.
+// a / b in extended precision: x/0 raises EZeroDivide, 0/0 (and inf/inf) EInvalidOp,
+// a finite quotient beyond the extended range EOverflow.
 long double CheckedDivide(long double dividend, long double divisor);

@@ -1,0 +1,136 @@
+#include "model/NumberText.h"
+#include "model/PitchMoment.h"
+#include "toolkit/core/Exceptions.h"
+#include "toolkit/core/FloatEnv.h"
+
+#include "DecimalMarkScope.h"
+
+#include <gtest/gtest.h>
+
+#include <cfenv>
+#include <cmath>
+#include <string>
+
+namespace {
+
+constexpr double kArea = 11.5;
+constexpr double kSpan = 9.2;
+
+// Rounded to double and written as a result label shows it, with '.'.
+std::string Shown(long double value) {
+    return NumberToText(RoundToDouble(value));
+}
+
+struct WorkedMoment {
+    double speedKmh;
+    const char* kpm;
+    const char* nm;
+};
+
+const WorkedMoment kWorkedMoments[] = {
+    {20, "0.831886574074074", "8.16080729166667"},
+    {40, "3.3275462962963", "32.6432291666667"},
+    {50, "5.19929108796296", "51.0050455729167"},
+    {60, "7.48697916666667", "73.447265625"},
+    {80, "13.3101851851852", "130.572916666667"},
+    {100, "20.7971643518519", "204.020182291667"},
+    {120, "29.9479166666667", "293.7890625"},
+};
+
+TEST(PitchMomentTest, WorkedValuesForTheDefaultWing) {
+    DecimalMarkScope mark('.');
+    for (const WorkedMoment& row : kWorkedMoments) {
+        SCOPED_TRACE(row.speedKmh);
+        const long double moment = PitchMoment(kArea, kSpan, row.speedKmh);
+        EXPECT_EQ(Shown(moment), row.kpm);
+        EXPECT_EQ(Shown(moment * kNewtonMetresPerKpm), row.nm);
+    }
+}
+
+TEST(PitchMomentTest, MilesPerHourAreConvertedAndRoundedToDoubleFirst) {
+    DecimalMarkScope mark('.');
+    const double speedKmh = RoundToDouble(50.0L * kKmhPerMph);
+    EXPECT_EQ(speedKmh, 80.467);
+    const long double moment = PitchMoment(kArea, kSpan, speedKmh);
+    EXPECT_EQ(Shown(moment), "13.4660351604999");
+    EXPECT_EQ(Shown(moment * kNewtonMetresPerKpm), "132.101804924504");
+}
+
+struct Scaling {
+    const char* what;
+    double area, span, speed;
+    long double factor;  // against the default wing at 60 km/h
+};
+
+TEST(PitchMomentTest, ScalesWithSpeedAreaAndSpan) {
+    const long double base = PitchMoment(kArea, kSpan, 60);
+    const Scaling cases[] = {
+        {"speed 0", kArea, kSpan, 0, 0},
+        {"negative speed", kArea, kSpan, -60, 1},
+        {"double speed", kArea, kSpan, 120, 4},
+        {"area 0", 0, kSpan, 60, 0},
+        {"negative area", -kArea, kSpan, 60, 1},
+        {"double area", 2 * kArea, kSpan, 60, 4},
+        {"negative span", kArea, -kSpan, 60, -1},
+        {"double span", kArea, 2 * kSpan, 60, 0.5L},
+    };
+    for (const Scaling& c : cases) {
+        SCOPED_TRACE(c.what);
+        const long double moment = PitchMoment(c.area, c.span, c.speed);
+        const long double expected = base * c.factor;
+        // Equal apart from the last bits of rounding.
+        EXPECT_LE(std::fabs(moment - expected), std::fabs(expected) * 1e-18L) << moment << " vs " << expected;
+        EXPECT_EQ(std::signbit(moment), std::signbit(expected));
+    }
+}
+
+// Faults arise at their operation, carry their message and leave a clean
+// environment behind.
+class PitchMomentFaultTest : public ::testing::Test {
+protected:
+    void SetUp() override { ResetFloatEnvironment(); }
+    void TearDown() override {
+        EXPECT_EQ(std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW), 0);
+        ResetFloatEnvironment();
+    }
+};
+
+template <class Fault, class Call>
+void ExpectFault(Call call, const std::string& message) {
+    try {
+        call();
+        ADD_FAILURE() << "no fault raised";
+    } catch (const Fault& fault) {
+        EXPECT_EQ(fault.Message(), message);
+    }
+}
+
+TEST_F(PitchMomentFaultTest, SpanZeroDividesByZero) {
+    ExpectFault<EZeroDivide>([] { PitchMoment(5, 0, 40); }, "Gleitkommadivision durch Null");
+    ExpectFault<EZeroDivide>([] { PitchMoment(5, -0.0, 0); }, "Gleitkommadivision durch Null");
+}
+
+TEST_F(PitchMomentFaultTest, AreaAndSpanZeroIsInvalid) {
+    ExpectFault<EInvalidOp>([] { PitchMoment(0, 0, 40); }, "Ungültige Gleitkommaoperation");
+}
+
+TEST_F(PitchMomentFaultTest, InfiniteSpeedTimesAreaZeroIsInvalid) {
+    ExpectFault<EInvalidOp>([] { PitchMoment(0, 1, HUGE_VAL); }, "Ungültige Gleitkommaoperation");
+}
+
+TEST_F(PitchMomentFaultTest, HugeMomentOverflowsOnlyWhenRoundedToDouble) {
+    const long double moment = PitchMoment(1e160, 1, 100);
+    EXPECT_TRUE(std::isfinite(moment));
+    EXPECT_GT(moment, 1e308L);
+    ExpectFault<EOverflow>([&] { RoundToDouble(moment); }, "Gleitkommaüberlauf");
+    ExpectFault<EOverflow>([&] { RoundToDouble(moment * kNewtonMetresPerKpm); }, "Gleitkommaüberlauf");
+}
+
+TEST_F(PitchMomentFaultTest, TinyMomentUnderflowsSilentlyToZero) {
+    const long double moment = PitchMoment(1e-200, 1, 100);
+    EXPECT_GT(moment, 0.0L);
+    EXPECT_EQ(RoundToDouble(moment), 0.0);
+    EXPECT_EQ(RoundToDouble(PitchMoment(1e-200, 1, 40) * kNewtonMetresPerKpm), 0.0);
+}
+
+}  // namespace

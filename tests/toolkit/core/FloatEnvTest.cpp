@@ -1,0 +1,134 @@
+#include "toolkit/core/Exceptions.h"
+#include "toolkit/core/FloatEnv.h"
+
+#include <gtest/gtest.h>
+
+#include <cfenv>
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string>
+
+namespace {
+
+constexpr int kFaultFlags = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
+
+class FloatEnvTest : public ::testing::Test {
+protected:
+    void SetUp() override { ResetFloatEnvironment(); }
+    void TearDown() override { ResetFloatEnvironment(); }
+};
+
+template <class Fault, class Call>
+void ExpectFault(Call call, const std::string& message) {
+    try {
+        call();
+        ADD_FAILURE() << "no fault raised";
+    } catch (const Fault& fault) {
+        EXPECT_EQ(fault.Message(), message);
+    }
+    EXPECT_EQ(std::fetestexcept(kFaultFlags), 0);
+}
+
+TEST_F(FloatEnvTest, RoundToDoubleOverflowsBeyondTheDoubleRange) {
+    const long double beyond = static_cast<long double>(DBL_MAX) * 2;
+    ExpectFault<EOverflow>([&] { RoundToDouble(beyond); }, "Gleitkommaüberlauf");
+    ExpectFault<EOverflow>([&] { RoundToDouble(-beyond); }, "Gleitkommaüberlauf");
+    ExpectFault<EOverflow>([] { RoundToDouble(1e400L); }, "Gleitkommaüberlauf");
+    // Up to half a unit above the largest double still rounds down to it.
+    const long double justAbove = static_cast<long double>(DBL_MAX) * (1 + 0x1p-55L);
+    EXPECT_EQ(RoundToDouble(justAbove), DBL_MAX);
+}
+
+TEST_F(FloatEnvTest, RoundToDoubleUnderflowsSilently) {
+    EXPECT_EQ(RoundToDouble(1e-400L), 0.0);
+    EXPECT_TRUE(std::signbit(RoundToDouble(-1e-400L)));
+    const long double denormal = 0x1p-1070L;
+    EXPECT_EQ(RoundToDouble(denormal), 0x1p-1070);
+    EXPECT_EQ(RoundToDouble(0x1.8p-1074L), 0x1p-1073);  // a tie between denormals goes to even
+    EXPECT_EQ(std::fetestexcept(kFaultFlags), 0);
+}
+
+TEST_F(FloatEnvTest, RoundToDoubleRoundsToNearestEven) {
+    EXPECT_EQ(RoundToDouble(1.0L + 0x1p-53L), 1.0);
+    EXPECT_EQ(RoundToDouble(1.0L + 0x1p-53L + 0x1p-63L), 1.0 + 0x1p-52);
+    EXPECT_EQ(RoundToDouble(HUGE_VALL), HUGE_VAL);
+}
+
+TEST_F(FloatEnvTest, CheckedDivideRaisesAtTheDivision) {
+    ExpectFault<EZeroDivide>([] { CheckedDivide(5, 0); }, "Gleitkommadivision durch Null");
+    ExpectFault<EZeroDivide>([] { CheckedDivide(-5, -0.0L); }, "Gleitkommadivision durch Null");
+    ExpectFault<EInvalidOp>([] { CheckedDivide(0, 0); }, "Ungültige Gleitkommaoperation");
+    ExpectFault<EInvalidOp>([] { CheckedDivide(HUGE_VALL, -HUGE_VALL); }, "Ungültige Gleitkommaoperation");
+    ExpectFault<EOverflow>([] { CheckedDivide(1e4000L, 1e-4000L); }, "Gleitkommaüberlauf");
+}
+
+TEST_F(FloatEnvTest, CheckedDivideDividesInExtendedPrecision) {
+    EXPECT_EQ(CheckedDivide(11.5L, 9.2L), 11.5L / 9.2L);
+    EXPECT_EQ(CheckedDivide(1, 3) * 3, 1.0L);
+    EXPECT_NE(CheckedDivide(1, 3), static_cast<long double>(1.0 / 3.0));
+    EXPECT_EQ(CheckedDivide(0, 5), 0.0L);
+    EXPECT_EQ(CheckedDivide(1, HUGE_VALL), 0.0L);
+    EXPECT_EQ(CheckedDivide(0x1p-16380L, 0x1p10L), 0x1p-16390L);  // a denormal, silently
+    EXPECT_EQ(std::fetestexcept(kFaultFlags), 0);
+}
+
+std::uint16_t X87ControlWord() {
+    std::uint16_t word = 0;
+    asm volatile("fnstcw %0" : "=m"(word));
+    return word;
+}
+
+void SetX87ControlWord(std::uint16_t word) {
+    asm volatile("fldcw %0" : : "m"(word));
+}
+
+// 1 + 2^-63 exists only with a 64-bit significand; upward rounding makes
+// 1 + 2^-70 larger than 1.
+bool ComputesLikeExtendedToNearest() {
+    volatile long double one = 1.0L;
+    volatile long double tiny = 0x1p-63L;
+    volatile long double tinier = 0x1p-70L;
+    const long double sum = one + tiny;
+    const long double rounded = one + tinier;
+    return sum != 1.0L && rounded == 1.0L;
+}
+
+TEST_F(FloatEnvTest, ResetRestoresExtendedPrecisionAndNearestRounding) {
+    ASSERT_TRUE(ComputesLikeExtendedToNearest());
+    // Double precision (bits 8-9 = 10), upward rounding (bits 10-11 = 10).
+    SetX87ControlWord(static_cast<std::uint16_t>((X87ControlWord() & ~0x0F00) | 0x0A00));
+    std::fesetround(FE_UPWARD);
+    std::feraiseexcept(FE_OVERFLOW | FE_DIVBYZERO);
+    EXPECT_FALSE(ComputesLikeExtendedToNearest());
+
+    ResetFloatEnvironment();
+    EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), 0);
+    EXPECT_EQ(std::fegetround(), FE_TONEAREST);
+    EXPECT_EQ(X87ControlWord() & 0x0F00, 0x0300);
+    EXPECT_TRUE(ComputesLikeExtendedToNearest());
+}
+
+TEST_F(FloatEnvTest, RaisingAFaultResetsTheEnvironmentFirst) {
+    std::fesetround(FE_DOWNWARD);
+    std::feraiseexcept(FE_INVALID);
+    EXPECT_THROW(RaiseFloatFault(FloatFault::Overflow), EOverflow);
+    EXPECT_EQ(std::fegetround(), FE_TONEAREST);
+    EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), 0);
+}
+
+// The class tree the error reporting relies on.
+TEST(FloatFaultTest, FaultsAreMathErrorsAndExternal) {
+    try {
+        RaiseFloatFault(FloatFault::ZeroDivide);
+        ADD_FAILURE() << "no fault raised";
+    } catch (const EMathError& error) {
+        EXPECT_NE(dynamic_cast<const EExternal*>(&error), nullptr);
+        EXPECT_NE(dynamic_cast<const EZeroDivide*>(&error), nullptr);
+        EXPECT_STREQ(error.what(), "Gleitkommadivision durch Null");
+    }
+    ResetFloatEnvironment();
+}
+
+}  // namespace
