@@ -1,12 +1,11 @@
-// main() for GoogleTest programs that need widgets: one application object
-// for the whole run, with the window's fonts registered.
-#include <QApplication>
-#include <QFontDatabase>
+// main() for GoogleTest programs that need widgets: the application object
+// (with the window's fonts registered) lives for the whole run.
+#include "toolkit/Application.h"
+
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
-    QApplication app(argc, argv);
-    QFontDatabase::addApplicationFont("/usr/share/wine/fonts/tahoma.ttf");
+    TApplication application(argc, argv);
     return RUN_ALL_TESTS();
 }
