@@ -63,13 +63,8 @@ std::optional<ScannedNumber> ScanNumber(std::string_view text, char mark) {
     while (digitAt(last) == '0') --last;
 
     number.wholeDigitCount = static_cast<std::int64_t>(total - first);
-    std::size_t end = last + 1;
-    const bool cut = end - first > kKeptDigits;
-    if (cut) end = first + kKeptDigits;
-    number.digits.reserve(end - first + (cut ? 1 : 0));
-    for (std::size_t i = first; i < end; ++i) number.digits.push_back(digitAt(i));
-    // Digit `last` is not zero and lies beyond the cut, so the rest is not zero.
-    if (cut) number.digits.push_back('1');
+    number.digits.reserve(last + 1 - first);
+    for (std::size_t i = first; i <= last; ++i) number.digits.push_back(digitAt(i));
     number.digitsScale = static_cast<std::int64_t>(total - first) - static_cast<std::int64_t>(number.digits.size());
     return number;
 }

@@ -12,18 +12,12 @@
 struct ScannedNumber {
     bool negative = false;
     // D's significant digits without leading or trailing zeros; empty when D is 0.
-    // Past kKeptDigits they are cut, and a final '1' stands for the rest: no
-    // rounding boundary of the extended format needs that many digits.
     std::string digits;
     std::int64_t digitsScale = 0;
     std::int64_t decimalExponent = 0;
     // Number of digits of D without its leading zeros.
     std::int64_t wholeDigitCount = 0;
 };
-
-// The longest exact decimal expansion of a midpoint between two neighbouring
-// extended values has about 11515 significant digits.
-inline constexpr std::size_t kKeptDigits = 12000;
 
 // Scans the text by the reading rules with the given decimal mark; nullopt
 // when it is not a number. Says nothing yet about the value's range.
