@@ -4,6 +4,7 @@
 
 #include "chart/CurveColors.h"
 #include "model/NumberText.h"
+#include "toolkit/Application.h"
 #include "ui/Form1.h"
 
 #include <array>
@@ -123,6 +124,8 @@ TEST_P(RecalculateFailureTest, StopsAtItsStepAndShowsTheBox) {
 
     ASSERT_TRUE(box.has_value());
     EXPECT_EQ(box->text, failure.boxText);
+    ASSERT_NE(Application, nullptr);
+    EXPECT_EQ(box->caption, Application->Title());
     EXPECT_TRUE(box->stopIcon);
     for (std::size_t i = 0; i < kWriteOrder.size(); ++i) {
         if (i < failure.labelsWritten)

@@ -1,0 +1,185 @@
+#include "model/NumberText.h"
+#include "toolkit/Application.h"
+#include "ui/Form1.h"
+
+#include <QAbstractButton>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+struct KeyDown {
+    TObject* sender;
+    std::uint16_t key;
+    TShiftState shift;
+};
+
+// The window shown and active, as after start-up.
+class Form1KeysFixture : public testing::Test {
+protected:
+    Form1KeysFixture() : form_(std::make_unique<TForm1>(Application)) {
+        Form1 = form_.get();
+        form_->show();
+        form_->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+    }
+    ~Form1KeysFixture() override { Form1 = nullptr; }
+
+    // Replaces the four handlers by one that records what reaches it.
+    void RecordKeyDowns(std::uint16_t swallow = 0xFFFF) {
+        for (TEdit* edit : Edits())
+            edit->OnKeyDown = [this, swallow](TObject* sender, std::uint16_t& key, TShiftState shift) {
+                seen_.push_back({sender, key, shift});
+                if (key == swallow) key = 0;
+            };
+    }
+
+    std::vector<TEdit*> Edits() const { return {form_->Edit1, form_->Edit2, form_->Edit3, form_->Edit4}; }
+    QWindow* Window() const { return form_->windowHandle(); }
+    QWidget* Focused() const { return QApplication::focusWidget(); }
+
+    std::unique_ptr<TForm1> form_;
+    std::vector<KeyDown> seen_;
+};
+
+TEST_F(Form1KeysFixture, StartsInEdit1WithItsTextSelectedSoTypingReplacesIt) {
+    EXPECT_EQ(Focused(), form_->Edit1);
+    EXPECT_EQ(form_->Edit1->selectedText(), "11,5");
+    QTest::keyClick(Window(), Qt::Key_2);
+    EXPECT_EQ(form_->Edit1->Text(), "2");
+}
+
+TEST_F(Form1KeysFixture, TabAndShiftTabWrapThroughTheEntriesSelectingAllAndReachNoHandler) {
+    RecordKeyDowns();
+    const std::vector<TEdit*> forward = {form_->Edit2, form_->Edit3, form_->Edit4, form_->Edit1};
+    for (TEdit* expected : forward) {
+        QTest::keyClick(Window(), Qt::Key_Tab);
+        EXPECT_EQ(Focused(), expected);
+        EXPECT_EQ(expected->selectedText(), expected->text());
+    }
+    QTest::keyClick(Window(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(Focused(), form_->Edit4);
+    EXPECT_EQ(form_->Edit4->selectedText(), "50");
+    // The Shift key itself is a key-down of its own; the Tab is not.
+    for (const KeyDown& down : seen_) EXPECT_EQ(down.key, 16);
+}
+
+TEST_F(Form1KeysFixture, AClickPlacesTheCaretWithoutSelecting) {
+    QTest::mouseClick(form_->Edit2, Qt::LeftButton, Qt::NoModifier, QPoint(40, 10));
+    EXPECT_EQ(Focused(), form_->Edit2);
+    EXPECT_TRUE(form_->Edit2->selectedText().isEmpty());
+    QTest::keyClick(Window(), Qt::Key_Tab);
+    EXPECT_EQ(form_->Edit3->selectedText(), "50");
+}
+
+struct KeyCase {
+    const char* what;
+    Qt::Key qtKey;
+    Qt::KeyboardModifiers modifiers;
+    std::uint16_t code;
+    TShiftState shift;
+};
+
+TEST_F(Form1KeysFixture, EveryKeyDownReachesTheFocusedEntrysHandlerWithItsCode) {
+    RecordKeyDowns();
+    const KeyCase cases[] = {
+        {"Enter", Qt::Key_Return, Qt::NoModifier, 13, {}},
+        {"Shift+Enter", Qt::Key_Return, Qt::ShiftModifier, 13, {true, false, false}},
+        {"Ctrl+Enter", Qt::Key_Return, Qt::ControlModifier, 13, {false, false, true}},
+        {"Alt+Enter", Qt::Key_Return, Qt::AltModifier, 13, {false, true, false}},
+        {"keypad Enter", Qt::Key_Enter, Qt::KeypadModifier, 13, {}},
+        {"Escape", Qt::Key_Escape, Qt::NoModifier, 27, {}},
+        {"letter", Qt::Key_Q, Qt::NoModifier, 'Q', {}},
+        {"Alt+letter", Qt::Key_F, Qt::AltModifier, 'F', {false, true, false}},
+        {"digit", Qt::Key_7, Qt::NoModifier, '7', {}},
+    };
+    QTest::keyClick(Window(), Qt::Key_Tab);  // into Edit2
+    seen_.clear();
+    for (const KeyCase& c : cases) {
+        seen_.clear();
+        QTest::keyPress(Window(), c.qtKey, c.modifiers);
+        QTest::keyRelease(Window(), c.qtKey, c.modifiers);
+        // Modifier keys arrive first as key-downs of their own (16, 17, 18).
+        const std::size_t modifierDowns = c.shift.Shift + c.shift.Alt + c.shift.Ctrl;
+        ASSERT_EQ(seen_.size(), modifierDowns + 1) << c.what;
+        const KeyDown& down = seen_.back();
+        EXPECT_EQ(down.sender, form_->Edit2) << c.what;
+        EXPECT_EQ(down.key, c.code) << c.what;
+        EXPECT_EQ(down.shift.Shift, c.shift.Shift) << c.what;
+        EXPECT_EQ(down.shift.Alt, c.shift.Alt) << c.what;
+        EXPECT_EQ(down.shift.Ctrl, c.shift.Ctrl) << c.what;
+    }
+    EXPECT_EQ(Focused(), form_->Edit2);
+}
+
+TEST_F(Form1KeysFixture, HoldingEnterReachesTheHandlerForEveryRepetition) {
+    RecordKeyDowns();
+    QTest::simulateEvent(Window(), true, Qt::Key_Return, Qt::NoModifier, "\r", false);
+    QTest::simulateEvent(Window(), true, Qt::Key_Return, Qt::NoModifier, "\r", true);
+    QTest::simulateEvent(Window(), true, Qt::Key_Return, Qt::NoModifier, "\r", true);
+    QTest::simulateEvent(Window(), false, Qt::Key_Return, Qt::NoModifier, "\r", false);
+    ASSERT_EQ(seen_.size(), 3u);
+    for (const KeyDown& down : seen_) EXPECT_EQ(down.key, 13);
+}
+
+TEST_F(Form1KeysFixture, TheEntryHandlesTheKeyAfterwardsUnlessTheHandlerClearedIt) {
+    RecordKeyDowns('B');
+    QTest::keyClick(Window(), Qt::Key_End);
+    QTest::keyClick(Window(), Qt::Key_A);
+    QTest::keyClick(Window(), Qt::Key_B);
+    QTest::keyClick(Window(), Qt::Key_Return);
+    QTest::keyClick(Window(), Qt::Key_Escape);
+    EXPECT_EQ(form_->Edit1->Text(), "11,5a");
+    EXPECT_EQ(Focused(), form_->Edit1);
+}
+
+// With the real handlers: Enter in any entry recalculates, other keys do not.
+TEST_F(Form1KeysFixture, EnterInEachEntryStartsACalculation) {
+    const char savedMark = DecimalMark;
+    DecimalMark = ',';
+    for (TEdit* edit : Edits()) {
+        form_->Label8->SetCaption("-");
+        edit->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(Window(), Qt::Key_End);
+        QTest::keyClick(Window(), Qt::Key_Space);
+        EXPECT_EQ(form_->Label8->Caption(), "-");
+        QTest::keyClick(Window(), Qt::Key_Backspace);
+        QTest::keyClick(Window(), Qt::Key_Return);
+        EXPECT_NE(form_->Label8->Caption(), "-") << edit->Text();
+    }
+    DecimalMark = savedMark;
+}
+
+TEST_F(Form1KeysFixture, AFailingCalculationShowsTheBoxAndKeepsTheWindowUsable) {
+    const char savedMark = DecimalMark;
+    DecimalMark = ',';
+    form_->Edit2->SetText("abc");
+    QString shown;
+    QTimer::singleShot(0, [&] {
+        std::function<void()> closeBox = [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) {
+                QTimer::singleShot(10, closeBox);
+                return;
+            }
+            shown = box->text();
+            box->button(QMessageBox::Ok)->click();
+        };
+        closeBox();
+    });
+    QTest::keyClick(Window(), Qt::Key_Return);
+    EXPECT_EQ(shown, "'abc' ist kein gültiger Gleitkommawert.");
+    EXPECT_EQ(form_->Edit2->Text(), "abc");
+    EXPECT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+    form_->Edit2->SetText("9,2");
+    QTest::keyClick(Window(), Qt::Key_Return);
+    EXPECT_NE(form_->Label8->Caption(), "-");
+    DecimalMark = savedMark;
+}
+
+}  // namespace
