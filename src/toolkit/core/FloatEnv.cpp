@@ -3,7 +3,6 @@
 #include "toolkit/core/Exceptions.h"
 
 #include <cfenv>
-#include <cmath>
 #include <cstdint>
 
 namespace {
@@ -49,22 +48,4 @@ void RaiseFloatFault(FloatFault fault) {
     case FloatFault::Overflow: throw EOverflow(message);
     }
     throw EMathError(message);
-}
-
-double RoundToDouble(long double value) {
-    const double rounded = static_cast<double>(value);
-    if (std::isinf(rounded) && !std::isinf(value)) RaiseFloatFault(FloatFault::Overflow);
-    if (std::isnan(rounded)) RaiseFloatFault(FloatFault::InvalidOp);
-    return rounded;
-}
-
-long double CheckedDivide(long double dividend, long double divisor) {
-    if (std::isnan(dividend) || std::isnan(divisor)) RaiseFloatFault(FloatFault::InvalidOp);
-    if (divisor == 0.0L)
-        RaiseFloatFault(dividend == 0.0L ? FloatFault::InvalidOp : FloatFault::ZeroDivide);
-    if (std::isinf(dividend) && std::isinf(divisor)) RaiseFloatFault(FloatFault::InvalidOp);
-    const long double quotient = dividend / divisor;
-    // A finite quotient beyond the extended range.
-    if (std::isinf(quotient) && !std::isinf(dividend)) RaiseFloatFault(FloatFault::Overflow);
-    return quotient;
 }
