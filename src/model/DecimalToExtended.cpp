@@ -1,5 +1,7 @@
 #include "model/DecimalToExtended.h"
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cfenv>
 #include <charconv>
@@ -28,25 +30,31 @@ long double ReadCanonical(const char* text) {
 }  // namespace
 
 std::optional<long double> DecimalToExtended(std::string_view digits, std::int64_t exponent) {
-    // "<digits>e<exponent>": nothing the reader could take another way.
-    std::string canonical;
-    canonical.reserve(digits.size() + 24);
-    canonical.append(digits);
-    canonical.push_back('e');
-    char exponentText[24];
-    const auto written = std::to_chars(exponentText, exponentText + sizeof exponentText, exponent);
-    canonical.append(exponentText, written.ptr);
+    // "<digits>e<exponent>": nothing the reader could take another way. Entry
+    // texts fit the buffer on the stack.
+    constexpr std::size_t kExponentRoom = 24;
+    std::array<char, 64> shortText;
+    std::string longText;
+    char* canonical = shortText.data();
+    if (digits.size() + kExponentRoom > shortText.size()) {
+        longText.resize(digits.size() + kExponentRoom);
+        canonical = longText.data();
+    }
+    char* end = std::copy(digits.begin(), digits.end(), canonical);
+    *end++ = 'e';
+    end = std::to_chars(end, canonical + digits.size() + kExponentRoom - 1, exponent).ptr;
+    *end = '\0';
 
     const int savedErrno = errno;
     const int flagsBefore = std::fetestexcept(kFaultFlags);
 
-    long double value = ReadCanonical(canonical.c_str());
+    long double value = ReadCanonical(canonical);
     if (value == std::numeric_limits<long double>::max()) {
         // Rounded down to the largest value: whether the exact magnitude lies
         // above it shows when rounding upwards.
         const int rounding = std::fegetround();
         std::fesetround(FE_UPWARD);
-        if (std::isinf(ReadCanonical(canonical.c_str()))) value = HUGE_VALL;
+        if (std::isinf(ReadCanonical(canonical))) value = HUGE_VALL;
         std::fesetround(rounding);
     }
 
