@@ -100,6 +100,18 @@ TEST(TextToNumberTest, DecimalMarkDecidesWhichTextIsANumber) {
     ExpectNotANumber("1,000.5", '.');
 }
 
+TEST(TextToNumberTest, ResultTextsReadBackAsTheirFifteenDigits) {
+    ExpectReads("5,19929108796296", ',', OracleRead("5.19929108796296").value);
+    DecimalMarkScope mark(',');
+    for (double value : {5.199291087962963, 1234567890123456.0, 0.0000123, -2.5, 1e-300}) {
+        const std::string text = NumberToText(value);
+        std::string withPoint = text;
+        for (char& c : withPoint)
+            if (c == ',') c = '.';
+        ExpectReads(text, ',', OracleRead(withPoint).value);
+    }
+}
+
 // Values beyond the double range and below it are extended values; the fault
 // comes only when a caller rounds them to double.
 TEST(TextToNumberTest, ValuesOutsideTheDoubleRangeAreExtendedValues) {
