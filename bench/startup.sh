@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Start-up to first paint and peak memory of pitchmoment against a bare Qt
+# Widgets window with one label (the floor), median of N launches each,
+# alternating, in one private X server at 96 dpi.
+#   bench/startup.sh [BUILD-DIR] [N]     (defaults: build/default, 11)
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-$root/build/default}
+runs=${2:-11}
+probe=$build/startup-bench/startup_probe
+floor=$build/startup-bench/bare_window
+program=$build/src/app/pitchmoment
+for f in "$probe" "$floor" "$program"; do
+  [ -x "$f" ] || { echo "startup.sh: $f is not built" >&2; exit 1; }
+done
+
+tmp=$(mktemp -d)
+trap 'kill "$xvfb_pid" 2>/dev/null; rm -rf "$tmp"' EXIT
+Xvfb -displayfd 3 -screen 0 1024x768x24 -dpi 96 -nolisten tcp 3>"$tmp/display" 2>/dev/null &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.05; done
+export DISPLAY=:$(cat "$tmp/display") QT_QPA_PLATFORM=xcb LC_ALL=de_DE.UTF-8
+unset WAYLAND_DISPLAY
+
+# One warm-up launch each, so both start from a warm file cache.
+"$probe" "$floor" >/dev/null 2>&1
+"$probe" "$program" >/dev/null 2>&1
+for _ in $(seq "$runs"); do
+  "$probe" "$floor" >>"$tmp/floor" 2>/dev/null
+  "$probe" "$program" >>"$tmp/program" 2>/dev/null
+done
+
+median() { LC_ALL=C sort -n | LC_ALL=C awk '{v[NR]=$1} END {print (NR%2 ? v[(NR+1)/2] : (v[NR/2]+v[NR/2+1])/2)}'; }
+floor_ms=$(cut -d' ' -f1 "$tmp/floor" | median)
+floor_kib=$(cut -d' ' -f2 "$tmp/floor" | median)
+program_ms=$(cut -d' ' -f1 "$tmp/program" | median)
+program_kib=$(cut -d' ' -f2 "$tmp/program" | median)
+LC_ALL=C awk -v fm="$floor_ms" -v fk="$floor_kib" -v pm="$program_ms" -v pk="$program_kib" -v n="$runs" 'BEGIN {
+  printf "start-up to first paint, median of %d launches\n", n
+  printf "  bare Qt window  %7.1f ms  peak RSS %6.1f MB\n", fm, fk / 1024
+  printf "  pitchmoment     %7.1f ms  peak RSS %6.1f MB\n", pm, pk / 1024
+  printf "  ratio           %7.2f x   (goal <= 1.2 x, <= 60 MB)\n", pm / fm
+}'
