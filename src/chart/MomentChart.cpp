@@ -6,24 +6,29 @@
 #include "model/PitchMoment.h"
 #include "ui/Form1.h"
 
+#include <cstdint>
+
 namespace {
 
 // The fixed scale of the chart, matching the axis captions around the image.
 constexpr int kWidth = 400;
 constexpr int kHeight = 240;
-constexpr int kGridStep = 40;           // 10 km/h, 5 kpm
-constexpr int kLastHorizontalGrid = 200;  // grid lines at heights 40 to 200 from the bottom
-constexpr int kFirstSpeed = 20;         // km/h at the left edge
-constexpr int kLastSpeed = 120;         // km/h at the right edge
+constexpr int kGridStep = 40;             // 10 km/h, 5 kpm
+constexpr int kLastHorizontalGrid = 200;  // horizontals 40 to 200 pixels above the bottom
+constexpr int kFirstSpeed = 20;           // km/h at the left edge
+constexpr int kLastSpeed = 120;           // km/h at the right edge
 constexpr int kPixelsPerKmh = 4;
 constexpr int kPixelsPerKpm = 8;
 constexpr int kCrossArm = 4;
 
+// Extended precision throughout; truncated only once the row is complete.
 long double MomentRow(long double moment) {
     return kHeight - moment * kPixelsPerKpm;
 }
 
-// Verticals and horizontals interleaved, as they were always drawn.
+// Each vertical is followed by the horizontal as far above the bottom as the
+// vertical stands right of the left edge, while such a horizontal is due; the
+// pen keeps its colour, black after every finished chart.
 void DrawGrid(TCanvas& canvas) {
     canvas.Pen.Width = 1;
     for (int x = kGridStep; x < kWidth; x += kGridStep) {
@@ -53,9 +58,7 @@ struct CrossSource {
     long double kmhPerUnit;  // 1 (exact) for a km/h entry
 };
 
-// One corner of a cross, offset from the centre. Both texts are read again
-// for every corner, the label's first, so each corner shows what the texts
-// say at that moment.
+// One end of a stroke of a cross, as its offset from the centre.
 struct CrossCorner {
     int dx;
     int dy;
@@ -66,7 +69,8 @@ struct Pixel {
     std::int32_t y;
 };
 
-// Offsets are applied before truncating, never after.
+// Both texts are read again for every corner, the label's first; the offset
+// is added before truncating, never after.
 Pixel ReadCorner(const CrossSource& source, CrossCorner corner) {
     const long double moment = TextToNumber((Form1->*source.momentLabel)->Caption());
     const long double speed = TextToNumber((Form1->*source.speedEntry)->Text()) * source.kmhPerUnit;
