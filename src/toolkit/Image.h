@@ -7,10 +7,17 @@
 #include <QWidget>
 #include <functional>
 #include <optional>
+#include <vector>
 
 struct TPen {
     TColor Color = clBlack;
     int Width = 1;  // pixels
+};
+
+// One pixel of a pen's round tip, relative to the point it is stamped at.
+struct PenTipOffset {
+    int dx;
+    int dy;
 };
 
 // The drawing surface of an image: its bitmap, pen and current position.
@@ -36,6 +43,8 @@ private:
 
     QImage bitmap_;
     std::function<void()> changed_;
+    std::vector<PenTipOffset> tip_;  // of the pen width it was made for
+    int tipWidth_ = 0;
     int penX_ = 0;
     int penY_ = 0;
 };

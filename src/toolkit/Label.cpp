@@ -26,10 +26,12 @@ void TLabel::SetFixedTextWidth(int width) {
     Measure();
 }
 
+// A label of held width needs no text measurement: its width is fixed whatever
+// the text, which spares the result labels a text layout per calculation.
 void TLabel::Measure() {
-    const QFontMetrics metrics(font());
-    const int textWidth = metrics.size(kLineFlags, QString::fromStdString(caption_)).width();
-    resize(fixedWidth_ > 0 ? fixedWidth_ : textWidth, LineHeight(font_));
+    int width = fixedWidth_;
+    if (width <= 0) width = QFontMetrics(font()).size(kLineFlags, QString::fromStdString(caption_)).width();
+    resize(width, LineHeight(font_));
 }
 
 // One plain line, its baseline where the layout expects it; the widget's own
