@@ -1,3 +1,4 @@
+#include "toolkit/core/FloatTesting.h"
 #include "model/NumberText.h"
 #include "model/PitchMoment.h"
 #include "toolkit/core/Exceptions.h"
@@ -94,16 +95,6 @@ protected:
         ResetFloatEnvironment();
     }
 };
-
-template <class Fault, class Call>
-void ExpectFault(Call call, const std::string& message) {
-    try {
-        call();
-        ADD_FAILURE() << "no fault raised";
-    } catch (const Fault& fault) {
-        EXPECT_EQ(fault.Message(), message);
-    }
-}
 
 TEST_F(PitchMomentFaultTest, SpanZeroDividesByZero) {
     ExpectFault<EZeroDivide>([] { PitchMoment(5, 0, 40); }, "Gleitkommadivision durch Null");

@@ -1,3 +1,4 @@
+#include "toolkit/core/FloatTesting.h"
 #include "model/NumberText.h"
 #include "toolkit/core/Exceptions.h"
 #include "toolkit/core/FloatEnv.h"
@@ -15,8 +16,6 @@
 #include <string>
 
 namespace {
-
-constexpr int kFaultFlags = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
 
 std::string NotANumberMessage(const std::string& text) {
     return "'" + text + "' ist kein gültiger Gleitkommawert";

@@ -1,3 +1,4 @@
+#include "toolkit/core/FloatTesting.h"
 #include "toolkit/Application.h"
 
 #include <QAbstractButton>
@@ -13,16 +14,6 @@
 #include <stdexcept>
 
 namespace {
-
-std::uint16_t X87ControlWord() {
-    std::uint16_t word = 0;
-    asm volatile("fnstcw %0" : "=m"(word));
-    return word;
-}
-
-void SetX87ControlWord(std::uint16_t word) {
-    asm volatile("fldcw %0" : : "m"(word));
-}
 
 // What the box looked like while it was open.
 struct SeenBox {

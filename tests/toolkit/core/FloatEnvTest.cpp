@@ -1,3 +1,4 @@
+#include "toolkit/core/FloatTesting.h"
 #include "toolkit/core/Exceptions.h"
 #include "toolkit/core/FloatEnv.h"
 
@@ -12,24 +13,11 @@
 
 namespace {
 
-constexpr int kFaultFlags = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
-
 class FloatEnvTest : public ::testing::Test {
 protected:
     void SetUp() override { ResetFloatEnvironment(); }
     void TearDown() override { ResetFloatEnvironment(); }
 };
-
-template <class Fault, class Call>
-void ExpectFault(Call call, const std::string& message) {
-    try {
-        call();
-        ADD_FAILURE() << "no fault raised";
-    } catch (const Fault& fault) {
-        EXPECT_EQ(fault.Message(), message);
-    }
-    EXPECT_EQ(std::fetestexcept(kFaultFlags), 0);
-}
 
 TEST_F(FloatEnvTest, RoundToDoubleOverflowsBeyondTheDoubleRange) {
     const long double beyond = static_cast<long double>(DBL_MAX) * 2;
@@ -72,16 +60,6 @@ TEST_F(FloatEnvTest, CheckedDivideDividesInExtendedPrecision) {
     EXPECT_EQ(CheckedDivide(1, HUGE_VALL), 0.0L);
     EXPECT_EQ(CheckedDivide(0x1p-16380L, 0x1p10L), 0x1p-16390L);  // a denormal, silently
     EXPECT_EQ(std::fetestexcept(kFaultFlags), 0);
-}
-
-std::uint16_t X87ControlWord() {
-    std::uint16_t word = 0;
-    asm volatile("fnstcw %0" : "=m"(word));
-    return word;
-}
-
-void SetX87ControlWord(std::uint16_t word) {
-    asm volatile("fldcw %0" : : "m"(word));
 }
 
 // 1 + 2^-63 exists only with a 64-bit significand; upward rounding makes
