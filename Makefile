@@ -21,6 +21,7 @@ test: build build-asan
 
 bench: build
 	scripts/run-benchmarks
+	bench/startup.sh
 
 screenshot: build
 	scripts/screenshot docs/window.png
