@@ -5,6 +5,7 @@
 
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <limits>
 #include <span>
 
 namespace {
@@ -66,6 +67,8 @@ std::uint16_t VirtualKeyCode(int qtKey, Qt::KeyboardModifiers modifiers) {
 
 TEdit::TEdit(QWidget* parent) : QLineEdit(parent) {
     setFocusPolicy(Qt::StrongFocus);
+    // An entry takes whatever is typed or pasted; a line edit stops at 32767 characters.
+    setMaxLength(std::numeric_limits<int>::max());
 }
 
 std::string TEdit::Text() const {

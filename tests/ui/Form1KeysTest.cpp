@@ -3,6 +3,7 @@
 #include "ui/Form1.h"
 
 #include <QAbstractButton>
+#include <QClipboard>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
@@ -136,6 +137,21 @@ TEST_F(Form1KeysFixture, TheEntryHandlesTheKeyAfterwardsUnlessTheHandlerClearedI
     QTest::keyClick(Window(), Qt::Key_Escape);
     EXPECT_EQ(form_->Edit1->Text(), "11,5a");
     EXPECT_EQ(Focused(), form_->Edit1);
+}
+
+// The narrow entry scrolls; neither pasting nor typing is cut off at any length
+// (a line edit's usual limit is 32767 characters).
+TEST_F(Form1KeysFixture, ALongTextStaysWholeInTheNarrowEntry) {
+    const QString pasted = "1" + QString(40000, QChar('0'));
+    form_->Edit3->setFocus(Qt::TabFocusReason);
+    QApplication::clipboard()->setText(pasted);
+    QTest::keyClick(Window(), Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(Window(), Qt::Key_End);
+    QTest::keyClick(Window(), Qt::Key_7);
+    const std::string text = form_->Edit3->Text();
+    EXPECT_EQ(text.size(), 40002u);
+    EXPECT_TRUE(text == (pasted + "7").toStdString());  // compared quietly: 40,000 digits
+    EXPECT_EQ(form_->Edit3->width(), 25);
 }
 
 // With the real handlers: Enter in any entry recalculates, other keys do not.
