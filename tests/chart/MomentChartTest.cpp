@@ -198,6 +198,33 @@ TEST_F(MomentChartTest, CoordinatesFarBeyondThirtyTwoBitsDrawNothingVisible) {
     EXPECT_TRUE(PixelsOffGrid(Chart(), clBlack).empty());
 }
 
+TEST_F(MomentChartTest, ACrossArmIsTruncatedWithItsOffsetNotBefore) {
+    // A centre 3.5 pixels outside the left or the top edge: the arm that
+    // reaches in ends at trunc(-3.5 + 4) = 0, one pixel short of where
+    // trunc(-3.5) + 4 = 1 would put it.
+    struct EdgeCase {
+        const char* what;
+        const char* kmh;
+        const char* moment;
+        QPoint armEnd;      // inside the bitmap, black
+        QPoint pastArmEnd;  // one pixel further in, still white
+    };
+    const EdgeCase cases[] = {
+        {"left edge", "19,125", "10,5", {0, 156}, {1, 156}},  // x = -3.5, y = 156
+        {"top edge", "51", "30,4375", {124, 0}, {124, 1}},    // x = 124, y = -3.5
+    };
+    // The two cases mark pixels far apart, so they share one chart.
+    for (const auto& c : cases) {
+        Form1->Edit3->SetText(c.kmh);
+        Form1->Label12->SetCaption(c.moment);
+        Form1->Label22->SetCaption("13,4660351604999");  // the mph cross far off at (241, 132)
+        // Negative span: the curve runs below the bitmap.
+        DrawMomentChart(11.5, -9.2);
+        EXPECT_EQ(PixelColor(Chart(), c.armEnd.x(), c.armEnd.y()), clBlack) << c.what;
+        EXPECT_EQ(PixelColor(Chart(), c.pastArmEnd.x(), c.pastArmEnd.y()), clWhite) << c.what;
+    }
+}
+
 TEST_F(MomentChartTest, UnreadableCaptionStopsTheDrawingAtThatCross) {
     Form1->Label12->SetCaption("5,19929108796296");
     Form1->Label22->SetCaption("x");
