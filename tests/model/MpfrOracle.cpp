@@ -117,3 +117,19 @@ std::string OracleNearMidpointAbove(long double x, int offset) {
     if (offset < 0) mpfr_sub(point.get(), point.get(), ulp.get(), MPFR_RNDN);
     return ExactScientific(point.get());
 }
+
+long double OraclePitchMoment(double area, double span, double speed) {
+    // The speed in m/s: an extended product, then rounded to double.
+    Number product(kExtendedPrecision), v(53), t(kExtendedPrecision), chord(kExtendedPrecision);
+    mpfr_set_d(product.get(), speed, MPFR_RNDN);
+    mpfr_mul_d(product.get(), product.get(), 0.2777777777777778, MPFR_RNDN);
+    mpfr_set(v.get(), product.get(), MPFR_RNDN);
+    mpfr_sqr(t.get(), v.get(), MPFR_RNDN);
+    mpfr_mul_d(t.get(), t.get(), 0.0625, MPFR_RNDN);
+    mpfr_mul_d(t.get(), t.get(), area, MPFR_RNDN);
+    mpfr_set_d(chord.get(), area, MPFR_RNDN);
+    mpfr_div_d(chord.get(), chord.get(), span, MPFR_RNDN);
+    mpfr_mul(t.get(), t.get(), chord.get(), MPFR_RNDN);
+    mpfr_mul_d(t.get(), t.get(), 0.03, MPFR_RNDN);
+    return mpfr_get_ld(t.get(), MPFR_RNDN);
+}

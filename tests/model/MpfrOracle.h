@@ -28,3 +28,8 @@ std::string OracleExactDecimal(long double x);
 // offset 0), or a point a 1024th of their distance below (-1) or above (+1)
 // it, as "d.ddd…e<X>".
 std::string OracleNearMidpointAbove(long double x, int offset);
+
+// The pitching moment computed step by step with MPFR: each step rounded to
+// 64 bits (nearest even), the speed in m/s then rounded once more to 53 bits. For inputs
+// whose intermediates stay within the normal double and extended ranges.
+long double OraclePitchMoment(double area, double span, double speed);

@@ -5,11 +5,13 @@
 #include "toolkit/core/FloatEnv.h"
 
 #include "DecimalMarkScope.h"
+#include "MpfrOracle.h"
 
 #include <gtest/gtest.h>
 
 #include <cfenv>
 #include <cmath>
+#include <random>
 #include <string>
 
 namespace {
@@ -55,6 +57,28 @@ TEST(PitchMomentTest, MilesPerHourAreConvertedAndRoundedToDoubleFirst) {
     const long double moment = PitchMoment(kArea, kSpan, speedKmh);
     EXPECT_EQ(Shown(moment), "13.4660351604999");
     EXPECT_EQ(Shown(moment * kNewtonMetresPerKpm), "132.101804924504");
+}
+
+// The order of the steps and the widths of the constants fix the last bits:
+// dividing by 3.6, an extended 0.03 or area² / span in one go all differ.
+TEST(PitchMomentTest, EveryBitMatchesTheStepsComputedWithMpfr) {
+    std::mt19937_64 random(1729);
+    auto logUniform = [&](double lowExponent, double highExponent) {
+        return std::pow(10.0, std::uniform_real_distribution<double>(lowExponent, highExponent)(random));
+    };
+    std::bernoulli_distribution negative(0.2);
+    for (int i = 0; i < 20000; ++i) {
+        const bool wide = i % 4 == 0;
+        const double area = logUniform(wide ? -150 : -1, wide ? 150 : 2.5);
+        const double span = (negative(random) ? -1 : 1) * logUniform(wide ? -150 : -1, wide ? 150 : 2);
+        const double typicalSpeed = i % 2 ? std::uniform_int_distribution<int>(20, 120)(random)
+                                          : RoundToDouble(logUniform(-1, 3) * kKmhPerMph);
+        const double speed = (negative(random) ? -1 : 1) * (wide ? logUniform(-100, 100) : typicalSpeed);
+        SCOPED_TRACE(testing::Message() << std::hexfloat << "area " << area << " span " << span << " speed " << speed);
+        const long double moment = PitchMoment(area, span, speed);
+        const long double expected = OraclePitchMoment(area, span, speed);
+        ASSERT_EQ(moment, expected) << std::hexfloat << moment << " vs " << expected;
+    }
 }
 
 struct Scaling {
