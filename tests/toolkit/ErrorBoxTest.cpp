@@ -25,6 +25,8 @@ struct SeenBox {
     bool okButton = false;
     bool plainText = false;
     bool modal = false;
+    QWidget* owner = nullptr;
+    QWidget* mouseGrabber = nullptr;
     std::uint16_t controlWord = 0;
     QString entryAfterTyping;
 };
@@ -65,6 +67,8 @@ private:
         seen_.okButton = box->button(QMessageBox::Ok) != nullptr;
         seen_.plainText = box->textFormat() == Qt::PlainText;
         seen_.modal = box->isModal();
+        seen_.owner = box->parentWidget();
+        seen_.mouseGrabber = QWidget::mouseGrabber();
         seen_.controlWord = X87ControlWord();
         QTest::keyClick(window_->windowHandle(), Qt::Key_X);
         QTest::keyClick(window_->windowHandle(), Qt::Key_Return);
@@ -74,6 +78,9 @@ private:
 };
 
 TEST_F(ErrorBoxFixture, ShowsAModalStopBoxWithTheTitleAndOneOkButton) {
+    // A drag in progress in the main window must not keep the mouse from the box.
+    window_->grabMouse();
+    ASSERT_EQ(QWidget::mouseGrabber(), window_.get());
     InspectNextBox();
     ShowErrorBox(EConvertError("'x' ist kein gültiger Gleitkommawert"));
     ASSERT_TRUE(seen_.found);
@@ -84,6 +91,8 @@ TEST_F(ErrorBoxFixture, ShowsAModalStopBoxWithTheTitleAndOneOkButton) {
     EXPECT_TRUE(seen_.okButton);
     EXPECT_TRUE(seen_.plainText);
     EXPECT_TRUE(seen_.modal);
+    EXPECT_EQ(seen_.owner, window_.get());
+    EXPECT_EQ(seen_.mouseGrabber, nullptr);
 }
 
 TEST_F(ErrorBoxFixture, KeysToTheMainWindowAreBlockedWhileTheBoxIsOpenAndActivationReturns) {

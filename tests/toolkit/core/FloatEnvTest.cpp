@@ -88,6 +88,34 @@ TEST_F(FloatEnvTest, ResetRestoresExtendedPrecisionAndNearestRounding) {
     EXPECT_TRUE(ComputesLikeExtendedToNearest());
 }
 
+// Doubles are computed by the SSE unit, which has its own rounding mode and
+// can flush denormals to zero: 1 + 2^-60 rounds to 1, and the denormal
+// 2^-1074 and 2^-1022 / 2 survive a product.
+bool ComputesDoublesToNearestWithDenormals() {
+    volatile double one = 1.0;
+    volatile double tiny = 0x1p-60;
+    volatile double denormal = 0x1p-1074;
+    volatile double smallestNormal = 0x1p-1022;
+    volatile double half = 0.5;
+    const double sum = one + tiny;
+    const double denormalTimesOne = denormal * one;
+    const double halved = smallestNormal * half;
+    return sum == 1.0 && denormalTimesOne == 0x1p-1074 && halved == 0x1p-1023;
+}
+
+TEST_F(FloatEnvTest, ResetRestoresTheSseUnitToo) {
+    ASSERT_TRUE(ComputesDoublesToNearestWithDenormals());
+    // Upward rounding (bits 13-14 = 10), flush to zero (bit 15), denormals are zero (bit 6).
+    std::uint32_t mxcsr = 0;
+    asm volatile("stmxcsr %0" : "=m"(mxcsr));
+    mxcsr = (mxcsr & ~0x6000u) | 0x4000u | 0x8000u | 0x0040u;
+    asm volatile("ldmxcsr %0" : : "m"(mxcsr));
+    EXPECT_FALSE(ComputesDoublesToNearestWithDenormals());
+
+    ResetFloatEnvironment();
+    EXPECT_TRUE(ComputesDoublesToNearestWithDenormals());
+}
+
 TEST_F(FloatEnvTest, RaisingAFaultResetsTheEnvironmentFirst) {
     std::fesetround(FE_DOWNWARD);
     std::feraiseexcept(FE_INVALID);
