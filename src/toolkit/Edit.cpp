@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <limits>
 #include <span>
+#include <utility>
 
 namespace {
 
@@ -76,6 +77,7 @@ std::string TEdit::Text() const {
 }
 
 void TEdit::SetText(const std::string& text) {
+    hiddenSelection_.reset();
     setText(QString::fromStdString(text));
 }
 
@@ -99,8 +101,25 @@ void TEdit::keyPressEvent(QKeyEvent* event) {
 void TEdit::focusInEvent(QFocusEvent* event) {
     auto* form = qobject_cast<TForm*>(window());
     const bool firstInWindow = form != nullptr && form->TakeFirstFocus();
+    const std::optional<HiddenSelection> hidden = std::exchange(hiddenSelection_, std::nullopt);
     QLineEdit::focusInEvent(event);
     const Qt::FocusReason reason = event->reason();
     const bool fromKeyboard = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason;
-    if (fromKeyboard || (firstInWindow && reason != Qt::MouseFocusReason)) selectAll();
+    if (fromKeyboard || (firstInWindow && reason != Qt::MouseFocusReason))
+        selectAll();
+    else if (hidden && reason == Qt::ActiveWindowFocusReason)
+        setSelection(hidden->anchor, hidden->cursor - hidden->anchor);
+}
+
+// An entry shows its selection only while it has the focus. A line edit keeps
+// painting it while its window is inactive (under the error box, for one), so
+// the selection is put aside until the window gives the focus back.
+void TEdit::focusOutEvent(QFocusEvent* event) {
+    if (event->reason() == Qt::ActiveWindowFocusReason && hasSelectedText()) {
+        const int cursor = cursorPosition();
+        const int anchor = cursor == selectionStart() ? selectionEnd() : selectionStart();
+        hiddenSelection_ = HiddenSelection{anchor, cursor};
+        deselect();
+    }
+    QLineEdit::focusOutEvent(event);
 }

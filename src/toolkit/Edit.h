@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 using TObject = QObject;
@@ -37,4 +38,13 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    // The selection put aside while the window is inactive, as anchor and caret.
+    struct HiddenSelection {
+        int anchor;
+        int cursor;
+    };
+    std::optional<HiddenSelection> hiddenSelection_;
 };

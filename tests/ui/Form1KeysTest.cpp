@@ -4,11 +4,13 @@
 
 #include <QAbstractButton>
 #include <QClipboard>
+#include <QImage>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -195,6 +197,66 @@ TEST_F(Form1KeysFixture, AFailingCalculationShowsTheBoxAndKeepsTheWindowUsable) 
     form_->Edit2->SetText("9,2");
     QTest::keyClick(Window(), Qt::Key_Return);
     EXPECT_NE(form_->Label8->Caption(), "-");
+    DecimalMark = savedMark;
+}
+
+// Whether any pixel of the entry is drawn in a selection colour.
+bool ShowsASelection(QLineEdit& edit) {
+    const QImage image = edit.grab().toImage();
+    const QRgb active = edit.palette().color(QPalette::Active, QPalette::Highlight).rgb();
+    const QRgb inactive = edit.palette().color(QPalette::Inactive, QPalette::Highlight).rgb();
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            if (pixel == active || pixel == inactive) return true;
+        }
+    return false;
+}
+
+// The box takes the focus, so the entry hides its selection until the focus
+// comes back, with the same selection and the caret at the same end of it.
+TEST_F(Form1KeysFixture, TheSelectionIsHiddenWhileTheErrorBoxIsOpen) {
+    const char savedMark = DecimalMark;
+    DecimalMark = ',';
+    form_->Edit2->SetText("abc");
+    struct SelectionCase {
+        const char* what;
+        std::vector<Qt::Key> shiftKeys;  // pressed with Shift after End; none: the start-up selection
+        const char* selected;
+        int cursor;
+    };
+    const SelectionCase cases[] = {
+        {"whole text, caret at its end", {}, "11,5", 4},
+        {"backwards, caret at its start", {Qt::Key_Left, Qt::Key_Left}, ",5", 2},
+    };
+    for (const auto& c : cases) {
+        if (!c.shiftKeys.empty()) QTest::keyClick(Window(), Qt::Key_End);
+        for (Qt::Key key : c.shiftKeys) QTest::keyClick(Window(), key, Qt::ShiftModifier);
+        ASSERT_EQ(form_->Edit1->selectedText(), c.selected) << c.what;
+        ASSERT_TRUE(ShowsASelection(*form_->Edit1)) << c.what;
+
+        bool boxSeen = false;
+        bool shownUnderTheBox = true;
+        std::function<void()> closeBox = [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || QApplication::activeWindow() != box) {
+                QTimer::singleShot(10, closeBox);
+                return;
+            }
+            boxSeen = true;
+            shownUnderTheBox = ShowsASelection(*form_->Edit1);
+            box->button(QMessageBox::Ok)->click();
+        };
+        QTimer::singleShot(0, closeBox);
+        QTest::keyClick(Window(), Qt::Key_Return);
+        ASSERT_TRUE(boxSeen) << c.what;
+        EXPECT_FALSE(shownUnderTheBox) << c.what;
+        EXPECT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+        EXPECT_EQ(Focused(), form_->Edit1) << c.what;
+        EXPECT_EQ(form_->Edit1->selectedText(), c.selected) << c.what;
+        EXPECT_EQ(form_->Edit1->cursorPosition(), c.cursor) << c.what;
+        EXPECT_TRUE(ShowsASelection(*form_->Edit1)) << c.what;
+    }
     DecimalMark = savedMark;
 }
 
