@@ -4,6 +4,7 @@
 // counterpart of a start-up show command), so the window always opens in its
 // designed size and place: ShowRequest::Normal.
 
+#include "app/SessionEnd.h"
 #include "model/NumberText.h"
 #include "toolkit/Application.h"
 #include "toolkit/core/FloatEnv.h"
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
     TApplication application(argc, argv);
     application.OnSettingsChange = LoadDecimalMark;
     try {
+        const SessionEndGuard sessionEnd;
         application.CreateForm(Form1);
         application.Run(ShowRequest::Normal);
     } catch (const Exception& failure) {

@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# The desktop session ends under the running program: its display goes away,
+# or it gets the terminate or hang-up signal. Each time the program ends at
+# once with status 0.
+#   SessionEnd.sh PROGRAM
+set -uo pipefail
+program=$1
+skip=77
+
+command -v Xvfb >/dev/null || { echo "Xvfb is not installed"; exit $skip; }
+command -v xdotool >/dev/null || { echo "xdotool is not installed"; exit $skip; }
+
+tmp=$(mktemp -d)
+cleanup() {
+  [ -n "${app_pid:-}" ] && kill -KILL "$app_pid" 2>/dev/null
+  [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null
+  rm -rf "$tmp"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+# way: "display" ends the X server, a signal name is sent to the program.
+for way in display TERM HUP; do
+  rm -f "$tmp/display"
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -dpi 96 -nolisten tcp 3>"$tmp/display" 2>/dev/null &
+  xvfb_pid=$!
+  for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.05; done
+  [ -s "$tmp/display" ] || fail "Xvfb did not start"
+  export DISPLAY=:$(cat "$tmp/display") QT_QPA_PLATFORM=xcb LC_ALL=de_DE.UTF-8
+  unset WAYLAND_DISPLAY
+
+  "$program" 2>"$tmp/stderr" &
+  app_pid=$!
+  window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$app_pid" 2>/dev/null | head -n 1)
+  [ -n "$window" ] || fail "$way: the window did not appear"
+
+  if [ "$way" = display ]; then kill "$xvfb_pid"; else kill "-$way" "$app_pid"; fi
+  for _ in $(seq 100); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.05; done
+  kill -0 "$app_pid" 2>/dev/null && fail "$way: the program still runs"
+  wait "$app_pid"
+  status=$?
+  app_pid=
+  [ "$status" -eq 0 ] || { cat "$tmp/stderr"; fail "$way: exit status $status"; }
+
+  kill "$xvfb_pid" 2>/dev/null
+  wait "$xvfb_pid" 2>/dev/null
+  xvfb_pid=
+done
+echo "PASS"
