@@ -1,5 +1,8 @@
 #include "toolkit/Form.h"
 
+#include "toolkit/Application.h"
+
+#include <QCloseEvent>
 #include <utility>
 #include <map>
 
@@ -53,4 +56,14 @@ QWidget* TForm::CreateControl(const ControlDefinition& row, const TFont& formFon
 
 bool TForm::TakeFirstFocus() {
     return !std::exchange(focusTaken_, true);
+}
+
+// Not quit(): that asks every window to close first, and this one refuses.
+void TForm::closeEvent(QCloseEvent* event) {
+    if (Application == nullptr || Application->MainForm() != this) {
+        QWidget::closeEvent(event);
+        return;
+    }
+    event->ignore();
+    QCoreApplication::exit(0);
 }

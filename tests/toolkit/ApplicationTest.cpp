@@ -3,6 +3,7 @@
 
 #include <QEvent>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -39,6 +40,24 @@ TEST(CreateFormTest, AFailingConstructorLeavesTheReferenceNullAndPassesTheFailur
     FailingForm* form = reinterpret_cast<FailingForm*>(&form);  // anything but null
     EXPECT_THROW(Application->CreateForm(form), EConvertError);
     EXPECT_EQ(form, nullptr);
+}
+
+TEST(CloseMainWindowTest, EndsTheLoopAndTheWindowStaysOnScreenUntilTeardown) {
+    RecordingForm* form = nullptr;
+    RecordingForm::reference = &form;
+    Application->CreateForm(form);
+    TForm* main = Application->MainForm();
+    main->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
+    bool closeAccepted = true;
+    QTimer::singleShot(0, [&] { closeAccepted = main->close(); });
+    QTimer stuck;  // the loop did not end; gone with the test
+    stuck.setSingleShot(true);
+    QObject::connect(&stuck, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    stuck.start(10000);
+    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_FALSE(closeAccepted);
+    EXPECT_TRUE(main->isVisible());
 }
 
 struct ShowCase {
