@@ -97,6 +97,11 @@ TEST_F(Form1KeysFixture, EveryKeyDownReachesTheFocusedEntrysHandlerWithItsCode) 
         {"Alt+Enter", Qt::Key_Return, Qt::AltModifier, 13, {false, true, false}},
         {"keypad Enter", Qt::Key_Enter, Qt::KeypadModifier, 13, {}},
         {"Escape", Qt::Key_Escape, Qt::NoModifier, 27, {}},
+        // The arrows move the caret only, never the focus (checked below).
+        {"Up", Qt::Key_Up, Qt::NoModifier, 38, {}},
+        {"Down", Qt::Key_Down, Qt::NoModifier, 40, {}},
+        {"Left", Qt::Key_Left, Qt::NoModifier, 37, {}},
+        {"Right", Qt::Key_Right, Qt::NoModifier, 39, {}},
         {"letter", Qt::Key_Q, Qt::NoModifier, 'Q', {}},
         {"Alt+letter", Qt::Key_F, Qt::AltModifier, 'F', {false, true, false}},
         {"digit", Qt::Key_7, Qt::NoModifier, '7', {}},
@@ -116,8 +121,8 @@ TEST_F(Form1KeysFixture, EveryKeyDownReachesTheFocusedEntrysHandlerWithItsCode) 
         EXPECT_EQ(down.shift.Shift, c.shift.Shift) << c.what;
         EXPECT_EQ(down.shift.Alt, c.shift.Alt) << c.what;
         EXPECT_EQ(down.shift.Ctrl, c.shift.Ctrl) << c.what;
+        EXPECT_EQ(Focused(), form_->Edit2) << c.what;
     }
-    EXPECT_EQ(Focused(), form_->Edit2);
 }
 
 TEST_F(Form1KeysFixture, HoldingEnterReachesTheHandlerForEveryRepetition) {
