@@ -4,6 +4,7 @@
 # alternating, in one private X server at 96 dpi.
 #   bench/startup.sh [BUILD-DIR] [N]     (defaults: build/default, 11)
 set -euo pipefail
+source "$(cd "$(dirname "$0")/.." && pwd)/scripts/private-display.sh"
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build/default}
 runs=${2:-11}
@@ -16,11 +17,7 @@ done
 
 tmp=$(mktemp -d)
 trap 'kill "$xvfb_pid" 2>/dev/null; rm -rf "$tmp"' EXIT
-Xvfb -displayfd 3 -screen 0 1024x768x24 -dpi 96 -nolisten tcp 3>"$tmp/display" 2>/dev/null &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.05; done
-export DISPLAY=:$(cat "$tmp/display") QT_QPA_PLATFORM=xcb LC_ALL=de_DE.UTF-8
-unset WAYLAND_DISPLAY
+start_private_display "$tmp" || { echo "startup.sh: Xvfb did not start" >&2; exit 1; }
 
 # One warm-up launch each, so both start from a warm file cache.
 "$probe" "$floor" >/dev/null 2>&1

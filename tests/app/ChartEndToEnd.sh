@@ -4,6 +4,7 @@
 # chart comes back intact.
 #   ChartEndToEnd.sh PATH/TO/pitchmoment
 set -euo pipefail
+source "$(cd "$(dirname "$0")/../.." && pwd)/scripts/private-display.sh"
 
 program=${1:?usage: ChartEndToEnd.sh PATH/TO/pitchmoment}
 tmp=$(mktemp -d)
@@ -16,14 +17,8 @@ trap cleanup EXIT
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -dpi 96 -nolisten tcp 3>"$tmp/display" 2>/dev/null &
-pids+=($!)
-for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.05; done
-[ -s "$tmp/display" ] || fail "Xvfb did not start"
-export DISPLAY=:$(cat "$tmp/display")
-unset WAYLAND_DISPLAY
-export QT_QPA_PLATFORM=xcb
-export LC_ALL=de_DE.UTF-8
+start_private_display "$tmp" || fail "Xvfb did not start"
+pids+=("$xvfb_pid")
 
 # Starts one instance; prints its pid and window id.
 start_program() {

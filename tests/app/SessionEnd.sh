@@ -4,6 +4,7 @@
 # once with status 0.
 #   SessionEnd.sh PROGRAM
 set -uo pipefail
+source "$(cd "$(dirname "$0")/../.." && pwd)/scripts/private-display.sh"
 program=$1
 skip=77
 
@@ -21,13 +22,7 @@ fail() { echo "FAIL: $*"; exit 1; }
 
 # way: "display" ends the X server, a signal name is sent to the program.
 for way in display TERM HUP; do
-  rm -f "$tmp/display"
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -dpi 96 -nolisten tcp 3>"$tmp/display" 2>/dev/null &
-  xvfb_pid=$!
-  for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.05; done
-  [ -s "$tmp/display" ] || fail "Xvfb did not start"
-  export DISPLAY=:$(cat "$tmp/display") QT_QPA_PLATFORM=xcb LC_ALL=de_DE.UTF-8
-  unset WAYLAND_DISPLAY
+  start_private_display "$tmp" || fail "Xvfb did not start"
 
   "$program" 2>"$tmp/stderr" &
   app_pid=$!

@@ -4,6 +4,7 @@
 # when the window is closed the way a window manager closes it.
 #   end_to_end.sh PROGRAM SEND-WINDOW-CLOSE
 set -uo pipefail
+source "$(cd "$(dirname "$0")/../.." && pwd)/scripts/private-display.sh"
 program=$1
 send_close=$2
 skip=77
@@ -20,12 +21,7 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -dpi 96 -nolisten tcp 3>"$tmp/display" 2>/dev/null &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.05; done
-[ -s "$tmp/display" ] || fail "Xvfb did not start"
-export DISPLAY=:$(cat "$tmp/display") QT_QPA_PLATFORM=xcb LC_ALL=de_DE.UTF-8
-unset WAYLAND_DISPLAY
+start_private_display "$tmp" || fail "Xvfb did not start"
 
 # A copy under another name: the title (caption of the error box) comes from it.
 cp "$program" "$tmp/CALC.V2.EXE"
