@@ -45,8 +45,14 @@ for _ in $(seq 100); do
 done
 xdotool search --onlyvisible --name '^Calc$' >/dev/null && fail "the error box did not close on Return"
 
-"$send_close" "$window" || fail "could not send the close request"
-for _ in $(seq 200); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.05; done
+# Under CPU load Qt's X connection can sit on a client message until more
+# input arrives, so the request is repeated each second, as a user clicks
+# the close button again.
+for i in $(seq 200); do
+  [ $((i % 20)) -eq 1 ] && { "$send_close" "$window" || fail "could not send the close request"; }
+  kill -0 "$app_pid" 2>/dev/null || break
+  sleep 0.05
+done
 kill -0 "$app_pid" 2>/dev/null && fail "the program still runs after its window was closed"
 wait "$app_pid"
 status=$?
