@@ -1,8 +1,9 @@
 // Speed of the moment model, with the C library's conversions as baselines.
 
+#include "model/DecimalMark.h"
 #include "model/NumberText.h"
 #include "model/PitchMoment.h"
-#include "toolkit/core/FloatEnv.h"
+#include "core/FloatEnv.h"
 
 #include <benchmark/benchmark.h>
 

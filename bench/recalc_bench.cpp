@@ -1,8 +1,8 @@
 // One calculation as Enter runs it, chart included, in-process on Qt's
 // offscreen platform: its time, and the memory it keeps after many runs.
-#include "chart/MomentChart.h"
-#include "model/NumberText.h"
-#include "toolkit/core/FloatEnv.h"
+#include "ui/MomentChart.h"
+#include "model/DecimalMark.h"
+#include "core/FloatEnv.h"
 #include "ui/Form1.h"
 #include "ui/Recalculate.h"
 

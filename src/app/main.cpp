@@ -5,9 +5,10 @@
 // designed size and place: ShowRequest::Normal.
 
 #include "app/SessionEnd.h"
-#include "model/NumberText.h"
+#include "core/FloatEnv.h"
+#include "model/DecimalMark.h"
 #include "toolkit/Application.h"
-#include "toolkit/core/FloatEnv.h"
+#include "toolkit/ErrorBox.h"
 #include "ui/Form1.h"
 
 #include <exception>
@@ -21,10 +22,8 @@ int main(int argc, char** argv) {
         const SessionEndGuard sessionEnd;
         application.CreateForm(Form1);
         application.Run(ShowRequest::Normal);
-    } catch (const Exception& failure) {
-        ShowErrorBox(failure);
     } catch (...) {
-        ShowErrorBox(Exception(""));
+        ShowEscapedFailure(std::current_exception());
     }
     return 0;
 }

@@ -1,5 +1,4 @@
 #include "model/DecimalMark.h"
-#include "model/NumberText.h"
 
 #include <langinfo.h>
 #include <locale.h>

@@ -1,5 +1,12 @@
 #pragma once
-// The rule that turns the locale's radix string into the one-byte decimal mark.
+// The decimal separator of the number texts, read from the user's regional settings.
+
+// The decimal separator of both conversions; "." until LoadDecimalMark runs.
+extern char DecimalMark;
+
+// Sets DecimalMark from the user's regional settings (LC_NUMERIC / LANG as
+// the C library resolves them); "." when that is not a single byte.
+void LoadDecimalMark();
 
 // A radix of exactly one byte is the mark; anything else (empty, missing, or a
 // character of several bytes such as U+066B in UTF-8) gives '.'.

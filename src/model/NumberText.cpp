@@ -1,9 +1,10 @@
 #include "model/NumberText.h"
 
-#include "model/DecimalForm.h"
-#include "model/DecimalToExtended.h"
-#include "model/NumberScan.h"
-#include "toolkit/core/Exceptions.h"
+#include "core/Exceptions.h"
+#include "model/DecimalMark.h"
+#include "model/detail/DecimalForm.h"
+#include "model/detail/DecimalToExtended.h"
+#include "model/detail/NumberScan.h"
 
 #include <cmath>
 #include <limits>

@@ -1,15 +1,8 @@
 #pragma once
-// Reading and writing decimal numbers with the regional decimal mark.
+// Reading and writing decimal numbers with the regional decimal mark (DecimalMark).
 
 #include <string>
 #include <string_view>
-
-// The decimal separator of both conversions; "." until LoadDecimalMark runs.
-extern char DecimalMark;
-
-// Sets DecimalMark from the user's regional settings (LC_NUMERIC / LANG as
-// the C library resolves them); "." when that is not a single byte.
-void LoadDecimalMark();
 
 // Reads a decimal number (UTF-8 text) as an extended value. A text that is
 // not a number raises EConvertError("'<text>' ist kein gültiger Gleitkommawert").

@@ -1,6 +1,6 @@
 #include "model/PitchMoment.h"
 
-#include "toolkit/core/FloatEnv.h"
+#include "core/FloatEnv.h"
 
 #include <cmath>
 

@@ -2,7 +2,7 @@
 
 #include "toolkit/Font.h"
 #include "toolkit/Form.h"
-#include "toolkit/core/FloatEnv.h"
+#include "core/FloatEnv.h"
 
 #include <QEvent>
 #include <QFile>

@@ -1,10 +1,7 @@
 #pragma once
-// The application object, its dispatch guard and the error box.
-
-#include "toolkit/core/Exceptions.h"
+// The application object: title, forms and the event loop.
 
 #include <QApplication>
-#include <exception>
 #include <functional>
 #include <memory>
 #include <new>
@@ -75,28 +72,3 @@ void ShowPerRequest(QWidget& window, ShowRequest request);
 // The title of an executable: base name before its first full stop, first
 // character kept, the rest lower case; from at most 255 characters of the path.
 std::string DeriveTitle(std::string_view executablePath);
-
-// The text the error box shows: the message, with a full stop appended when
-// it is not empty and its last byte is above '.'.
-std::string ErrorBoxText(std::string_view message);
-
-// Shows the failure in a modal error box (title as caption, stop icon, OK)
-// over the active window, and returns when the user has closed it.
-void ShowErrorBox(const Exception& failure);
-
-// Shows a failure caught by a guard: an Exception with its message, another
-// C++ exception with its what() text, anything else with an empty text.
-void ShowEscapedFailure(std::exception_ptr failure) noexcept;
-
-// Runs a handler of the program; a failure that escapes it is shown in the
-// error box and goes no further. Returns whether the handler finished.
-template <class Handler>
-bool GuardedDispatch(Handler&& handler) noexcept {
-    try {
-        handler();
-        return true;
-    } catch (...) {
-        ShowEscapedFailure(std::current_exception());
-        return false;
-    }
-}

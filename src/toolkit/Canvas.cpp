@@ -1,4 +1,4 @@
-#include "toolkit/Image.h"
+#include "toolkit/Canvas.h"
 
 #include <algorithm>
 #include <cstdint>

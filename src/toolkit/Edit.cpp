@@ -1,7 +1,6 @@
 #include "toolkit/Edit.h"
 
-#include "toolkit/Application.h"
-#include "toolkit/Form.h"
+#include "toolkit/DispatchGuard.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -99,8 +98,7 @@ void TEdit::keyPressEvent(QKeyEvent* event) {
 // Focus from the keyboard or the window's first activation selects the whole
 // text; a mouse click only places the caret.
 void TEdit::focusInEvent(QFocusEvent* event) {
-    auto* form = qobject_cast<TForm*>(window());
-    const bool firstInWindow = form != nullptr && form->TakeFirstFocus();
+    const bool firstInWindow = TakeWindowFirstFocus && TakeWindowFirstFocus();
     const std::optional<HiddenSelection> hidden = std::exchange(hiddenSelection_, std::nullopt);
     QLineEdit::focusInEvent(event);
     const Qt::FocusReason reason = event->reason();

@@ -35,6 +35,10 @@ public:
     // except a Tab that moves the focus; runs inside the dispatch guard.
     TKeyEvent OnKeyDown;
 
+    // Handed over by the window: true exactly once, for the first of its
+    // controls to take the focus.
+    std::function<bool()> TakeWindowFirstFocus;
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;

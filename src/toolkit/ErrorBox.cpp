@@ -1,6 +1,7 @@
-#include "toolkit/Application.h"
+#include "toolkit/ErrorBox.h"
 
-#include "toolkit/core/FloatEnv.h"
+#include "core/FloatEnv.h"
+#include "toolkit/Application.h"
 
 #include <QMessageBox>
 #include <QPointer>
@@ -35,8 +36,6 @@ void ShowEscapedFailure(std::exception_ptr failure) noexcept {
             std::rethrow_exception(failure);
         } catch (const Exception& known) {
             ShowErrorBox(known);
-        } catch (const std::exception& other) {
-            ShowErrorBox(Exception(other.what()));
         } catch (...) {
             ShowErrorBox(Exception(""));
         }

@@ -40,6 +40,7 @@ QWidget* TForm::CreateControl(const ControlDefinition& row, const TFont& formFon
     }
     case ControlKind::Edit: {
         auto* edit = new TEdit(this);
+        edit->TakeWindowFirstFocus = [this] { return TakeFirstFocus(); };
         edit->setFont(ToQFont(font));
         edit->setGeometry(row.Left, row.Top, row.Width, row.Height);
         edit->SetText(row.Text ? row.Text : "");

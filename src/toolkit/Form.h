@@ -55,15 +55,14 @@ public:
         return nullptr;
     }
 
-    // True exactly once: for the first control of this window that takes the focus.
-    bool TakeFirstFocus();
-
 protected:
     // Closing the main window ends the event loop; the window stays on screen
     // until the application's teardown destroys it.
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // True exactly once: for the first control of this window that takes the focus.
+    bool TakeFirstFocus();
     QWidget* CreateControl(const ControlDefinition& row, const TFont& formFont);
 
     std::vector<std::pair<std::string, QWidget*>> controls_;

@@ -1,6 +1,6 @@
 #include "ui/Form1.h"
 
-#include "toolkit/core/Exceptions.h"
+#include "core/Exceptions.h"
 #include "ui/FormDefinition.h"
 #include "ui/Recalculate.h"
 

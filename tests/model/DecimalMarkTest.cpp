@@ -1,7 +1,7 @@
 #include "model/DecimalMark.h"
 #include "model/NumberText.h"
 
-#include "DecimalMarkScope.h"
+#include "support/DecimalMarkScope.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // The conversions against MPFR over large random samples and the hard cases.
 
-#include "model/DecimalForm.h"
+#include "model/detail/DecimalForm.h"
 #include "model/NumberText.h"
-#include "toolkit/core/Exceptions.h"
+#include "core/Exceptions.h"
 
-#include "DecimalMarkScope.h"
-#include "MpfrOracle.h"
+#include "support/DecimalMarkScope.h"
+#include "support/MpfrOracle.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "toolkit/core/FloatTesting.h"
+#include "support/FloatTesting.h"
 #include "model/NumberText.h"
-#include "toolkit/core/Exceptions.h"
-#include "toolkit/core/FloatEnv.h"
+#include "core/Exceptions.h"
+#include "core/FloatEnv.h"
 
-#include "DecimalMarkScope.h"
-#include "MpfrOracle.h"
+#include "support/DecimalMarkScope.h"
+#include "support/MpfrOracle.h"
 
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+#include "core/Exceptions.h"
 #include "toolkit/Application.h"
 #include "toolkit/Form.h"
 

@@ -1,5 +1,6 @@
-#include "toolkit/core/FloatTesting.h"
+#include "support/FloatTesting.h"
 #include "toolkit/Application.h"
+#include "toolkit/DispatchGuard.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>
@@ -125,7 +126,7 @@ struct GuardCase {
 TEST_F(ErrorBoxFixture, TheGuardShowsWhatEscapesAHandlerAndReportsThatItEndedEarly) {
     const GuardCase cases[] = {
         {"Exception", [] { throw EOverflow("Gleitkommaüberlauf"); }, "Gleitkommaüberlauf."},
-        {"std::exception", [] { throw std::runtime_error("kaputt"); }, "kaputt."},
+        {"a library exception", [] { throw std::runtime_error("kaputt"); }, ""},
         {"anything else", [] { throw 42; }, ""},
     };
     for (const auto& c : cases) {

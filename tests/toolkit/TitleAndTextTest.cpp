@@ -1,4 +1,5 @@
 #include "toolkit/Application.h"
+#include "toolkit/ErrorBox.h"
 
 #include <gtest/gtest.h>
 

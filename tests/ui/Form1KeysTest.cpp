@@ -1,4 +1,4 @@
-#include "model/NumberText.h"
+#include "support/DecimalMarkScope.h"
 #include "toolkit/Application.h"
 #include "ui/Form1.h"
 
@@ -163,8 +163,7 @@ TEST_F(Form1KeysFixture, ALongTextStaysWholeInTheNarrowEntry) {
 
 // With the real handlers: Enter in any entry recalculates, other keys do not.
 TEST_F(Form1KeysFixture, EnterInEachEntryStartsACalculation) {
-    const char savedMark = DecimalMark;
-    DecimalMark = ',';
+    const DecimalMarkScope mark(',');
     for (TEdit* edit : Edits()) {
         form_->Label8->SetCaption("-");
         edit->setFocus(Qt::OtherFocusReason);
@@ -175,12 +174,10 @@ TEST_F(Form1KeysFixture, EnterInEachEntryStartsACalculation) {
         QTest::keyClick(Window(), Qt::Key_Return);
         EXPECT_NE(form_->Label8->Caption(), "-") << edit->Text();
     }
-    DecimalMark = savedMark;
 }
 
 TEST_F(Form1KeysFixture, AFailingCalculationShowsTheBoxAndKeepsTheWindowUsable) {
-    const char savedMark = DecimalMark;
-    DecimalMark = ',';
+    const DecimalMarkScope mark(',');
     form_->Edit2->SetText("abc");
     QString shown;
     QTimer::singleShot(0, [&] {
@@ -202,7 +199,6 @@ TEST_F(Form1KeysFixture, AFailingCalculationShowsTheBoxAndKeepsTheWindowUsable) 
     form_->Edit2->SetText("9,2");
     QTest::keyClick(Window(), Qt::Key_Return);
     EXPECT_NE(form_->Label8->Caption(), "-");
-    DecimalMark = savedMark;
 }
 
 // Whether any pixel of the entry is drawn in a selection colour.
@@ -221,8 +217,7 @@ bool ShowsASelection(QLineEdit& edit) {
 // The box takes the focus, so the entry hides its selection until the focus
 // comes back, with the same selection and the caret at the same end of it.
 TEST_F(Form1KeysFixture, TheSelectionIsHiddenWhileTheErrorBoxIsOpen) {
-    const char savedMark = DecimalMark;
-    DecimalMark = ',';
+    const DecimalMarkScope mark(',');
     form_->Edit2->SetText("abc");
     struct SelectionCase {
         const char* what;
@@ -262,7 +257,6 @@ TEST_F(Form1KeysFixture, TheSelectionIsHiddenWhileTheErrorBoxIsOpen) {
         EXPECT_EQ(form_->Edit1->cursorPosition(), c.cursor) << c.what;
         EXPECT_TRUE(ShowsASelection(*form_->Edit1)) << c.what;
     }
-    DecimalMark = savedMark;
 }
 
 }  // namespace

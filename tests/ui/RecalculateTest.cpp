@@ -1,9 +1,9 @@
 // Enter in the real window: the twelve result texts, the failures that stop
 // a calculation at its step, and what the next Enter does after them.
-#include "chart/CalculatorFixture.h"
+#include "support/CalculatorFixture.h"
 
 #include "chart/CurveColors.h"
-#include "model/NumberText.h"
+#include "model/DecimalMark.h"
 #include "toolkit/Application.h"
 #include "ui/Form1.h"
 

@@ -1,4 +1,4 @@
-#include "MpfrOracle.h"
+#include "support/MpfrOracle.h"
 
 #include <mpfr.h>
 

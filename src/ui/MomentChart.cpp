@@ -1,42 +1,31 @@
-#include "chart/MomentChart.h"
+#include "ui/MomentChart.h"
 
 #include "chart/ChartCoordinate.h"
 #include "chart/CurveColors.h"
 #include "model/NumberText.h"
 #include "model/PitchMoment.h"
 #include "ui/Form1.h"
+#include "ui/ResultLabels.h"
 
 #include <cstdint>
 
 namespace {
 
-// The fixed scale of the chart, matching the axis captions around the image.
-constexpr int kWidth = 400;
-constexpr int kHeight = 240;
 constexpr int kGridStep = 40;             // 10 km/h, 5 kpm
 constexpr int kLastHorizontalGrid = 200;  // horizontals 40 to 200 pixels above the bottom
-constexpr int kFirstSpeed = 20;           // km/h at the left edge
-constexpr int kLastSpeed = 120;           // km/h at the right edge
-constexpr int kPixelsPerKmh = 4;
-constexpr int kPixelsPerKpm = 8;
 constexpr int kCrossArm = 4;
-
-// Extended precision throughout; truncated only once the row is complete.
-long double MomentRow(long double moment) {
-    return kHeight - moment * kPixelsPerKpm;
-}
 
 // Each vertical is followed by the horizontal as far above the bottom as the
 // vertical stands right of the left edge, while such a horizontal is due; the
 // pen keeps its colour, black after every finished chart.
 void DrawGrid(TCanvas& canvas) {
     canvas.Pen.Width = 1;
-    for (int x = kGridStep; x < kWidth; x += kGridStep) {
+    for (int x = kGridStep; x < kChartWidth; x += kGridStep) {
         canvas.MoveTo(x, 0);
-        canvas.LineTo(x, kHeight);
+        canvas.LineTo(x, kChartHeight);
         if (x <= kLastHorizontalGrid) {
-            canvas.MoveTo(0, kHeight - x);
-            canvas.LineTo(kWidth, kHeight - x);
+            canvas.MoveTo(0, kChartHeight - x);
+            canvas.LineTo(kChartWidth, kChartHeight - x);
         }
     }
 }
@@ -45,9 +34,9 @@ void DrawCurve(TCanvas& canvas, double area, double span) {
     auto row = [&](int speed) {
         return TruncateToPixel(MomentRow(PitchMoment(area, span, speed)));
     };
-    canvas.MoveTo(0, row(kFirstSpeed));
-    for (int speed = kFirstSpeed + 1; speed <= kLastSpeed; ++speed)
-        canvas.LineTo((speed - kFirstSpeed) * kPixelsPerKmh, row(speed));
+    canvas.MoveTo(0, row(kChartFirstSpeed));
+    for (int speed = kChartFirstSpeed + 1; speed <= kChartLastSpeed; ++speed)
+        canvas.LineTo((speed - kChartFirstSpeed) * kChartPixelsPerKmh, row(speed));
 }
 
 // Where a cross takes its centre from: the moment a result label shows and
@@ -74,7 +63,7 @@ struct Pixel {
 Pixel ReadCorner(const CrossSource& source, CrossCorner corner) {
     const long double moment = TextToNumber((Form1->*source.momentLabel)->Caption());
     const long double speed = TextToNumber((Form1->*source.speedEntry)->Text()) * source.kmhPerUnit;
-    return {TruncateToPixel((speed - kFirstSpeed) * kPixelsPerKmh + corner.dx),
+    return {TruncateToPixel(SpeedColumn(speed) + corner.dx),
             TruncateToPixel(MomentRow(moment) + corner.dy)};
 }
 
@@ -103,6 +92,6 @@ void DrawMomentChart(double area, double span) {
     DrawCurve(canvas, area, span);
 
     canvas.Pen.Color = clBlack;
-    DrawCross(canvas, {&TForm1::Label12, &TForm1::Edit3, 1.0L});
-    DrawCross(canvas, {&TForm1::Label22, &TForm1::Edit4, kKmhPerMph});
+    DrawCross(canvas, {ResultLabelAt(ResultSpeed::KmhEntry, MomentUnit::Kpm), &TForm1::Edit3, 1.0L});
+    DrawCross(canvas, {ResultLabelAt(ResultSpeed::MphEntry, MomentUnit::Kpm), &TForm1::Edit4, kKmhPerMph});
 }

@@ -1,4 +1,4 @@
-#include "model/DecimalForm.h"
+#include "model/detail/DecimalForm.h"
 
 #include <charconv>
 #include <cmath>

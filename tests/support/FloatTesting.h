@@ -2,7 +2,7 @@
 // Test support for the floating-point environment: the x87 control word and
 // the check that an operation raises its fault and leaves no fault flag set.
 
-#include "toolkit/core/Exceptions.h"
+#include "core/Exceptions.h"
 
 #include <cfenv>
 #include <cstdint>

@@ -1,8 +1,8 @@
-#include "chart/CalculatorFixture.h"
+#include "support/CalculatorFixture.h"
 
 #include "chart/CurveColors.h"
-#include "model/NumberText.h"
-#include "toolkit/core/FloatEnv.h"
+#include "model/DecimalMark.h"
+#include "core/FloatEnv.h"
 #include "ui/Form1.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
-#include "toolkit/core/FloatEnv.h"
+#include "core/FloatEnv.h"
 
-#include "toolkit/core/Exceptions.h"
+#include "core/Exceptions.h"
 
 #include <cfenv>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "model/DecimalToExtended.h"
+#include "model/detail/DecimalToExtended.h"
 
 #include <algorithm>
 #include <array>

@@ -1,7 +1,7 @@
 #pragma once
 // Sets DecimalMark for the lifetime of a test and restores it afterwards.
 
-#include "model/NumberText.h"
+#include "model/DecimalMark.h"
 
 class DecimalMarkScope {
 public:

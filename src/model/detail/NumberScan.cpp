@@ -1,4 +1,4 @@
-#include "model/NumberScan.h"
+#include "model/detail/NumberScan.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "toolkit/core/FloatTesting.h"
-#include "toolkit/core/Exceptions.h"
-#include "toolkit/core/FloatEnv.h"
+#include "support/FloatTesting.h"
+#include "core/Exceptions.h"
+#include "core/FloatEnv.h"
 
 #include <gtest/gtest.h>
 

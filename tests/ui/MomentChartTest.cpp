@@ -1,10 +1,10 @@
 // The chart as Enter draws it: grid, curve, crosses, the colour cycle and
 // clipping at the bitmap's edges.
-#include "chart/CalculatorFixture.h"
+#include "support/CalculatorFixture.h"
 
 #include "chart/CurveColors.h"
-#include "chart/MomentChart.h"
-#include "toolkit/core/Exceptions.h"
+#include "ui/MomentChart.h"
+#include "core/Exceptions.h"
 #include "ui/Form1.h"
 
 #include <cstdlib>

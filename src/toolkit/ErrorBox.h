@@ -1,0 +1,20 @@
+#pragma once
+// The error box that shows every failure, and what it shows for one that escaped a guard.
+
+#include "core/Exceptions.h"
+
+#include <exception>
+#include <string>
+#include <string_view>
+
+// The text the error box shows: the message, with a full stop appended when
+// it is not empty and its last byte is above '.'.
+std::string ErrorBoxText(std::string_view message);
+
+// Shows the failure in a modal error box (title as caption, stop icon, OK)
+// over the active window, and returns when the user has closed it.
+void ShowErrorBox(const Exception& failure);
+
+// Shows a caught failure: an Exception with its message; anything else, a
+// library's own exception included, as an Exception with an empty message.
+void ShowEscapedFailure(std::exception_ptr failure) noexcept;
