@@ -1,5 +1,5 @@
 # The two everyday commands: `make run` and `make test`.
-.PHONY: run test build build-asan deps bench screenshot clean
+.PHONY: run test build build-asan deps bench screenshot format clean
 
 deps:
 	@scripts/install-deps
@@ -25,6 +25,10 @@ bench: build
 
 screenshot: build
 	scripts/screenshot docs/window.png
+
+# Formats every C++ source in place with the project's .clang-format.
+format: deps
+	git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 clean:
 	rm -rf build
