@@ -30,7 +30,8 @@ long PeakRssKiB(pid_t pid) {
 }
 
 bool HasPainted(xcb_connection_t* connection, xcb_window_t window) {
-    xcb_get_geometry_reply_t* geometry = xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr);
+    xcb_get_geometry_reply_t* geometry =
+        xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr);
     if (!geometry) return false;
     xcb_get_image_reply_t* image = xcb_get_image_reply(
         connection,

@@ -1,9 +1,9 @@
 // Speed of the moment model, with the C library's conversions as baselines.
 
+#include "core/FloatEnv.h"
 #include "model/DecimalMark.h"
 #include "model/NumberText.h"
 #include "model/PitchMoment.h"
-#include "core/FloatEnv.h"
 
 #include <benchmark/benchmark.h>
 
@@ -92,9 +92,15 @@ void BM_TextToNumberMegabyte(benchmark::State& state) {
     const std::size_t size = 1 << 20;
     std::string text;
     switch (state.range(0)) {
-    case 0: text = std::string(size, '0') + "3,25"; break;
-    case 1: text = std::string(size / 2, ' ') + "3,25" + std::string(size / 2, ' '); break;
-    default: text = "3," + std::string(size, '7'); break;
+    case 0:
+        text = std::string(size, '0') + "3,25";
+        break;
+    case 1:
+        text = std::string(size / 2, ' ') + "3,25" + std::string(size / 2, ' ');
+        break;
+    default:
+        text = "3," + std::string(size, '7');
+        break;
     }
     for (auto _ : state) {
         try {
@@ -105,7 +111,9 @@ void BM_TextToNumberMegabyte(benchmark::State& state) {
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
-BENCHMARK(BM_TextToNumberMegabyte)->ArgName("leading_zeros|blanks|not_a_number")->DenseRange(0, 2)
+BENCHMARK(BM_TextToNumberMegabyte)
+    ->ArgName("leading_zeros|blanks|not_a_number")
+    ->DenseRange(0, 2)
     ->Unit(benchmark::kMillisecond);
 
 void BM_PitchMoment(benchmark::State& state) {

@@ -1,9 +1,9 @@
 // One calculation as Enter runs it, chart included, in-process on Qt's
 // offscreen platform: its time, and the memory it keeps after many runs.
-#include "ui/MomentChart.h"
-#include "model/DecimalMark.h"
 #include "core/FloatEnv.h"
+#include "model/DecimalMark.h"
 #include "ui/Form1.h"
+#include "ui/MomentChart.h"
 #include "ui/Recalculate.h"
 
 #include <QApplication>

@@ -7,8 +7,8 @@
 // axis captions around the image.
 inline constexpr int kChartWidth = 400;
 inline constexpr int kChartHeight = 240;
-inline constexpr int kChartFirstSpeed = 20;   // km/h at the left edge
-inline constexpr int kChartLastSpeed = 120;   // km/h at the right edge
+inline constexpr int kChartFirstSpeed = 20;  // km/h at the left edge
+inline constexpr int kChartLastSpeed = 120;  // km/h at the right edge
 inline constexpr int kChartPixelsPerKmh = 4;
 inline constexpr int kChartPixelsPerKpm = 8;
 

@@ -17,7 +17,6 @@ constexpr TColor kCurveColors[] = {
 TColor NextCurveColor() {
     ++CurveColorIndex;
     const TColor color = kCurveColors[CurveColorIndex - 1];
-    if (CurveColorIndex == static_cast<std::int32_t>(std::size(kCurveColors)))
-        CurveColorIndex = 0;
+    if (CurveColorIndex == static_cast<std::int32_t>(std::size(kCurveColors))) CurveColorIndex = 0;
     return color;
 }

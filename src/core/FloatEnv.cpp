@@ -43,9 +43,12 @@ void RaiseFloatFault(FloatFault fault) {
     ResetFloatEnvironment();
     const char* message = MessageOf(fault);
     switch (fault) {
-    case FloatFault::InvalidOp: throw EInvalidOp(message);
-    case FloatFault::ZeroDivide: throw EZeroDivide(message);
-    case FloatFault::Overflow: throw EOverflow(message);
+    case FloatFault::InvalidOp:
+        throw EInvalidOp(message);
+    case FloatFault::ZeroDivide:
+        throw EZeroDivide(message);
+    case FloatFault::Overflow:
+        throw EOverflow(message);
     }
     throw EMathError(message);
 }

@@ -10,8 +10,7 @@
 #include <cmath>
 #include <limits>
 
-static_assert(std::numeric_limits<long double>::digits == 64,
-              "long double must be the x87 80-bit extended format");
+static_assert(std::numeric_limits<long double>::digits == 64, "long double must be the x87 80-bit extended format");
 
 enum class FloatFault { InvalidOp, ZeroDivide, Overflow };
 

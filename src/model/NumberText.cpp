@@ -20,8 +20,7 @@ constexpr std::int64_t kLargestExtendedDigits = std::numeric_limits<long double>
 std::optional<long double> ValueOf(const ScannedNumber& number) {
     if (number.digits.empty()) return number.negative ? -0.0L : 0.0L;
     if (number.wholeDigitCount > kLargestExtendedDigits) return std::nullopt;
-    if (number.wholeDigitCount == kLargestExtendedDigits &&
-        !DecimalToExtended(number.digits, number.digitsScale))
+    if (number.wholeDigitCount == kLargestExtendedDigits && !DecimalToExtended(number.digits, number.digitsScale))
         return std::nullopt;
     const std::optional<long double> magnitude =
         DecimalToExtended(number.digits, number.digitsScale + number.decimalExponent);

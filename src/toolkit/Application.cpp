@@ -1,8 +1,8 @@
 #include "toolkit/Application.h"
 
+#include "core/FloatEnv.h"
 #include "toolkit/Font.h"
 #include "toolkit/Form.h"
-#include "core/FloatEnv.h"
 
 #include <QEvent>
 #include <QFile>

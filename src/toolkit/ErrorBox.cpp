@@ -17,8 +17,8 @@ void ShowErrorBox(const Exception& failure) {
     ResetFloatEnvironment();
     if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
 
-    const QString caption = Application ? QString::fromStdString(Application->Title())
-                                        : QCoreApplication::applicationName();
+    const QString caption =
+        Application ? QString::fromStdString(Application->Title()) : QCoreApplication::applicationName();
     QPointer<QWidget> previous = QApplication::activeWindow();
     QMessageBox box(QMessageBox::Critical, caption, QString::fromStdString(ErrorBoxText(failure.Message())),
                     QMessageBox::Ok, previous);

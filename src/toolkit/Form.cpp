@@ -3,8 +3,8 @@
 #include "toolkit/Application.h"
 
 #include <QCloseEvent>
-#include <utility>
 #include <map>
+#include <utility>
 
 TForm::TForm(TComponent*, const FormDefinition& definition) : QWidget(nullptr) {
     setWindowTitle(QString::fromUtf8(definition.Caption));

@@ -22,12 +22,12 @@ struct ControlDefinition {
     ControlKind Kind;
     int Left;
     int Top;
-    int Width;         // entries and images; labels size themselves
-    int Height;        // entries and images; labels take their font's line height
-    const char* Text;  // caption of a label, text of an entry
-    const TFont* Font; // null: the form's font
-    int FixedWidth;    // labels: width held at exactly this (0: the text's width)
-    int TabOrder;      // entries: position in the focus order
+    int Width;          // entries and images; labels size themselves
+    int Height;         // entries and images; labels take their font's line height
+    const char* Text;   // caption of a label, text of an entry
+    const TFont* Font;  // null: the form's font
+    int FixedWidth;     // labels: width held at exactly this (0: the text's width)
+    int TabOrder;       // entries: position in the focus order
 };
 
 struct FormDefinition {

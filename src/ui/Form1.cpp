@@ -12,7 +12,9 @@ TForm1* Form1 = nullptr;
 
 namespace {
 
+// clang-format off
 using MemberPointer = std::variant<TEdit* TForm1::*, TLabel* TForm1::*, TImage* TForm1::*>;
+// clang-format on
 
 struct MemberBinding {
     const char* name;

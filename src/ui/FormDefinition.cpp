@@ -60,10 +60,5 @@ const ControlDefinition kControls[] = {
 }  // namespace
 
 const FormDefinition kForm1Definition{
-    "Pitchmoment",
-    681,
-    349,
-    clBtnFace,
-    TFont{"Tahoma", -11, clWindowText},
-    kControls,
+    "Pitchmoment", 681, 349, clBtnFace, TFont{"Tahoma", -11, clWindowText}, kControls,
 };

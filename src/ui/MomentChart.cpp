@@ -31,9 +31,7 @@ void DrawGrid(TCanvas& canvas) {
 }
 
 void DrawCurve(TCanvas& canvas, double area, double span) {
-    auto row = [&](int speed) {
-        return TruncateToPixel(MomentRow(PitchMoment(area, span, speed)));
-    };
+    auto row = [&](int speed) { return TruncateToPixel(MomentRow(PitchMoment(area, span, speed))); };
     canvas.MoveTo(0, row(kChartFirstSpeed));
     for (int speed = kChartFirstSpeed + 1; speed <= kChartLastSpeed; ++speed)
         canvas.LineTo((speed - kChartFirstSpeed) * kChartPixelsPerKmh, row(speed));
@@ -63,8 +61,7 @@ struct Pixel {
 Pixel ReadCorner(const CrossSource& source, CrossCorner corner) {
     const long double moment = TextToNumber((Form1->*source.momentLabel)->Caption());
     const long double speed = TextToNumber((Form1->*source.speedEntry)->Text()) * source.kmhPerUnit;
-    return {TruncateToPixel(SpeedColumn(speed) + corner.dx),
-            TruncateToPixel(MomentRow(moment) + corner.dy)};
+    return {TruncateToPixel(SpeedColumn(speed) + corner.dx), TruncateToPixel(MomentRow(moment) + corner.dy)};
 }
 
 void DrawCross(TCanvas& canvas, const CrossSource& source) {

@@ -24,9 +24,12 @@ double ReadMphEntryAsKmh() {
 // The speed entries are read again for every label that uses them.
 double SpeedOf(const ResultLabel& result) {
     switch (result.speed) {
-    case ResultSpeed::Fixed: return result.fixedKmh;
-    case ResultSpeed::KmhEntry: return ReadKmhEntry();
-    case ResultSpeed::MphEntry: return ReadMphEntryAsKmh();
+    case ResultSpeed::Fixed:
+        return result.fixedKmh;
+    case ResultSpeed::KmhEntry:
+        return ReadKmhEntry();
+    case ResultSpeed::MphEntry:
+        return ReadMphEntryAsKmh();
     }
     return result.fixedKmh;
 }

@@ -1,6 +1,6 @@
-#include "support/FloatTesting.h"
 #include "core/Exceptions.h"
 #include "core/FloatEnv.h"
+#include "support/FloatTesting.h"
 
 #include <gtest/gtest.h>
 

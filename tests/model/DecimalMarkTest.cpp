@@ -19,12 +19,8 @@ TEST(DecimalMarkFromRadixTest, OnlyASingleByteIsAMark) {
         char mark;
     };
     const Case cases[] = {
-        {",", ','},
-        {".", '.'},
-        {"\xD9\xAB", '.'},  // U+066B ARABIC DECIMAL SEPARATOR in UTF-8
-        {",,", '.'},
-        {"", '.'},
-        {nullptr, '.'},
+        {",", ','},  {".", '.'}, {"\xD9\xAB", '.'},  // U+066B ARABIC DECIMAL SEPARATOR in UTF-8
+        {",,", '.'}, {"", '.'},  {nullptr, '.'},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.radix ? c.radix : "(none)");
@@ -78,8 +74,8 @@ TEST_F(LocaleEnvironmentTest, MarkFollowsTheUserLocale) {
         {nullptr, nullptr, "xx_NOWHERE.UTF-8", '.'},
     };
     for (const Environment& c : cases) {
-        SCOPED_TRACE(std::string("LC_ALL=") + (c.lcAll ? c.lcAll : "") + " LC_NUMERIC=" +
-                     (c.lcNumeric ? c.lcNumeric : "") + " LANG=" + (c.lang ? c.lang : ""));
+        SCOPED_TRACE(std::string("LC_ALL=") + (c.lcAll ? c.lcAll : "") +
+                     " LC_NUMERIC=" + (c.lcNumeric ? c.lcNumeric : "") + " LANG=" + (c.lang ? c.lang : ""));
         c.lcAll ? setenv("LC_ALL", c.lcAll, 1) : unsetenv("LC_ALL");
         c.lcNumeric ? setenv("LC_NUMERIC", c.lcNumeric, 1) : unsetenv("LC_NUMERIC");
         c.lang ? setenv("LANG", c.lang, 1) : unsetenv("LANG");

@@ -1,8 +1,8 @@
 // The conversions against MPFR over large random samples and the hard cases.
 
-#include "model/detail/DecimalForm.h"
-#include "model/NumberText.h"
 #include "core/Exceptions.h"
+#include "model/NumberText.h"
+#include "model/detail/DecimalForm.h"
 
 #include "support/DecimalMarkScope.h"
 #include "support/MpfrOracle.h"
@@ -10,8 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <bit>
-#include <charconv>
 #include <cfloat>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -214,7 +214,8 @@ TEST(NumberToTextOracleTest, TiesAtThe18thDigit) {
 TEST(NumberToTextOracleTest, TiesAtThe16thDigit) {
     std::mt19937_64 random(5);
     for (int i = 0; i < 2000; ++i) {
-        const std::uint64_t m = std::uniform_int_distribution<std::uint64_t>(100000000000000ULL, 999999999999999ULL)(random);
+        const std::uint64_t m =
+            std::uniform_int_distribution<std::uint64_t>(100000000000000ULL, 999999999999999ULL)(random);
         const double tie = static_cast<double>(m * 10 + 5);  // exact: below 2^53
         const int shift = std::uniform_int_distribution<int>(-300, 290)(random);
         for (double x : {tie, std::nextafter(tie, 0.0), std::nextafter(tie, HUGE_VAL), tie * std::pow(10.0, shift)}) {

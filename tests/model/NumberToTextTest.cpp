@@ -1,5 +1,5 @@
-#include "model/detail/DecimalForm.h"
 #include "model/NumberText.h"
+#include "model/detail/DecimalForm.h"
 
 #include "support/DecimalMarkScope.h"
 

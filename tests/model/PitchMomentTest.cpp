@@ -1,8 +1,8 @@
-#include "support/FloatTesting.h"
-#include "model/NumberText.h"
-#include "model/PitchMoment.h"
 #include "core/Exceptions.h"
 #include "core/FloatEnv.h"
+#include "model/NumberText.h"
+#include "model/PitchMoment.h"
+#include "support/FloatTesting.h"
 
 #include "support/DecimalMarkScope.h"
 #include "support/MpfrOracle.h"
@@ -31,12 +31,9 @@ struct WorkedMoment {
 };
 
 const WorkedMoment kWorkedMoments[] = {
-    {20, "0.831886574074074", "8.16080729166667"},
-    {40, "3.3275462962963", "32.6432291666667"},
-    {50, "5.19929108796296", "51.0050455729167"},
-    {60, "7.48697916666667", "73.447265625"},
-    {80, "13.3101851851852", "130.572916666667"},
-    {100, "20.7971643518519", "204.020182291667"},
+    {20, "0.831886574074074", "8.16080729166667"}, {40, "3.3275462962963", "32.6432291666667"},
+    {50, "5.19929108796296", "51.0050455729167"},  {60, "7.48697916666667", "73.447265625"},
+    {80, "13.3101851851852", "130.572916666667"},  {100, "20.7971643518519", "204.020182291667"},
     {120, "29.9479166666667", "293.7890625"},
 };
 
@@ -71,8 +68,8 @@ TEST(PitchMomentTest, EveryBitMatchesTheStepsComputedWithMpfr) {
         const bool wide = i % 4 == 0;
         const double area = logUniform(wide ? -150 : -1, wide ? 150 : 2.5);
         const double span = (negative(random) ? -1 : 1) * logUniform(wide ? -150 : -1, wide ? 150 : 2);
-        const double typicalSpeed = i % 2 ? std::uniform_int_distribution<int>(20, 120)(random)
-                                          : RoundToDouble(logUniform(-1, 3) * kKmhPerMph);
+        const double typicalSpeed =
+            i % 2 ? std::uniform_int_distribution<int>(20, 120)(random) : RoundToDouble(logUniform(-1, 3) * kKmhPerMph);
         const double speed = (negative(random) ? -1 : 1) * (wide ? logUniform(-100, 100) : typicalSpeed);
         SCOPED_TRACE(testing::Message() << std::hexfloat << "area " << area << " span " << span << " speed " << speed);
         const long double moment = PitchMoment(area, span, speed);
@@ -90,14 +87,10 @@ struct Scaling {
 TEST(PitchMomentTest, ScalesWithSpeedAreaAndSpan) {
     const long double base = PitchMoment(kArea, kSpan, 60);
     const Scaling cases[] = {
-        {"speed 0", kArea, kSpan, 0, 0},
-        {"negative speed", kArea, kSpan, -60, 1},
-        {"double speed", kArea, kSpan, 120, 4},
-        {"area 0", 0, kSpan, 60, 0},
-        {"negative area", -kArea, kSpan, 60, 1},
-        {"double area", 2 * kArea, kSpan, 60, 4},
-        {"negative span", kArea, -kSpan, 60, -1},
-        {"double span", kArea, 2 * kSpan, 60, 0.5L},
+        {"speed 0", kArea, kSpan, 0, 0},          {"negative speed", kArea, kSpan, -60, 1},
+        {"double speed", kArea, kSpan, 120, 4},   {"area 0", 0, kSpan, 60, 0},
+        {"negative area", -kArea, kSpan, 60, 1},  {"double area", 2 * kArea, kSpan, 60, 4},
+        {"negative span", kArea, -kSpan, 60, -1}, {"double span", kArea, 2 * kSpan, 60, 0.5L},
     };
     for (const Scaling& c : cases) {
         SCOPED_TRACE(c.what);

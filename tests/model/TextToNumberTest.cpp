@@ -1,7 +1,7 @@
-#include "support/FloatTesting.h"
-#include "model/NumberText.h"
 #include "core/Exceptions.h"
 #include "core/FloatEnv.h"
+#include "model/NumberText.h"
+#include "support/FloatTesting.h"
 
 #include "support/DecimalMarkScope.h"
 #include "support/MpfrOracle.h"
@@ -64,11 +64,28 @@ struct Accepted {
 
 TEST(TextToNumberTest, ReadsEveryFormOfANumber) {
     const Accepted cases[] = {
-        {"11,5", 11.5L}, {" 11,5 ", 11.5L}, {"+11,5", 11.5L}, {"1,15E1", 11.5L},
-        {"115e-1", 11.5L}, {"0011,50", 11.5L}, {"-11,5", -11.5L}, {",5", 0.5L},
-        {"5,", 5}, {"5E", 5}, {"5e+", 5}, {"5e-", 5}, {",", 0},
-        {"-,", -0.0L}, {"-0", -0.0L}, {"-0,000e-7", -0.0L}, {"1,E5", 100000},
-        {"   7   ", 7}, {",E", 0}, {"+,e1", 0}, {"1E0500", 1e500L}, {"1E499", 1e499L},
+        {"11,5", 11.5L},
+        {" 11,5 ", 11.5L},
+        {"+11,5", 11.5L},
+        {"1,15E1", 11.5L},
+        {"115e-1", 11.5L},
+        {"0011,50", 11.5L},
+        {"-11,5", -11.5L},
+        {",5", 0.5L},
+        {"5,", 5},
+        {"5E", 5},
+        {"5e+", 5},
+        {"5e-", 5},
+        {",", 0},
+        {"-,", -0.0L},
+        {"-0", -0.0L},
+        {"-0,000e-7", -0.0L},
+        {"1,E5", 100000},
+        {"   7   ", 7},
+        {",E", 0},
+        {"+,e1", 0},
+        {"1E0500", 1e500L},
+        {"1E499", 1e499L},
         {"12345678901234567890", 12345678901234567890.0L},
     };
     for (const Accepted& c : cases) ExpectReads(c.text, ',', c.value);
@@ -76,9 +93,34 @@ TEST(TextToNumberTest, ReadsEveryFormOfANumber) {
 
 TEST(TextToNumberTest, RejectsEveryTextThatIsNotANumber) {
     const std::string cases[] = {
-        "", " ", "+", "-", "E5", "abc", "INF", "NAN", "11.5", "1.000,5", "1 000", "- 5",
-        "--1", "1E+-5", "1E 5", "\t5", "5\t", "5\n", "e", "1,5,", "0x10",
-        "1E4999", "1E5000", "1E-5000", "0E5000", "1E5001", "11,5 x", "\xC2\xA0" "5",
+        "",
+        " ",
+        "+",
+        "-",
+        "E5",
+        "abc",
+        "INF",
+        "NAN",
+        "11.5",
+        "1.000,5",
+        "1 000",
+        "- 5",
+        "--1",
+        "1E+-5",
+        "1E 5",
+        "\t5",
+        "5\t",
+        "5\n",
+        "e",
+        "1,5,",
+        "0x10",
+        "1E4999",
+        "1E5000",
+        "1E-5000",
+        "0E5000",
+        "1E5001",
+        "11,5 x",
+        "\u00A05",
         std::string("5\0", 2),
     };
     for (const std::string& c : cases) ExpectNotANumber(c, ',');
@@ -165,7 +207,8 @@ TEST(TextToNumberTest, LargestExtendedValueIsTheLimit) {
 TEST(TextToNumberTest, WholeNumberOfAllDigitsMustStayInRange) {
     const std::string digits = LargestExtendedDigits();
     // The value is small, but the digits without the mark form a number above the range.
-    ExpectReads(digits.substr(0, 1) + "," + digits.substr(1), ',', OracleRead(digits.substr(0, 1) + "." + digits.substr(1)).value);
+    ExpectReads(digits.substr(0, 1) + "," + digits.substr(1), ',',
+                OracleRead(digits.substr(0, 1) + "." + digits.substr(1)).value);
     ExpectNotANumber(digits.substr(0, 1) + "," + Incremented(digits).substr(1), ',');
     ExpectReads("1," + std::string(4932, '0'), ',', 1);
     ExpectNotANumber("1," + std::string(4933, '0'), ',');

@@ -1,8 +1,8 @@
 #include "support/CalculatorFixture.h"
 
 #include "chart/CurveColors.h"
-#include "model/DecimalMark.h"
 #include "core/FloatEnv.h"
+#include "model/DecimalMark.h"
 #include "ui/Form1.h"
 
 #include <QApplication>

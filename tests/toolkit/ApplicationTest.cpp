@@ -18,9 +18,7 @@ public:
     static inline const RecordingForm* storedBeforeConstruction = nullptr;
     static inline RecordingForm** reference = nullptr;
 
-    explicit RecordingForm(TComponent* owner) : TForm(owner, kEmptyForm) {
-        storedBeforeConstruction = *reference;
-    }
+    explicit RecordingForm(TComponent* owner) : TForm(owner, kEmptyForm) { storedBeforeConstruction = *reference; }
 };
 
 class FailingForm : public TForm {

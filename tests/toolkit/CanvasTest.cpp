@@ -50,10 +50,10 @@ struct ThinLineCase {
 
 TEST_F(CanvasFixture, AThinLineCoversItsStartButNeverItsEndInAnyDirection) {
     const ThinLineCase cases[] = {
-        {"right", {100, 100}, {110, 100}}, {"left", {110, 100}, {100, 100}},
-        {"down", {100, 100}, {100, 110}},  {"up", {100, 110}, {100, 100}},
-        {"down-right", {100, 100}, {110, 110}}, {"up-left", {110, 110}, {100, 100}},
-        {"up-right", {100, 110}, {110, 100}},   {"down-left", {110, 100}, {100, 110}},
+        {"right", {100, 100}, {110, 100}},         {"left", {110, 100}, {100, 100}},
+        {"down", {100, 100}, {100, 110}},          {"up", {100, 110}, {100, 100}},
+        {"down-right", {100, 100}, {110, 110}},    {"up-left", {110, 110}, {100, 100}},
+        {"up-right", {100, 110}, {110, 100}},      {"down-left", {110, 100}, {100, 110}},
         {"steep up-left", {104, 120}, {100, 100}}, {"shallow right-up", {100, 104}, {120, 100}},
     };
     for (const auto& c : cases) {
@@ -89,8 +89,7 @@ TEST_F(CanvasFixture, LinesWithExtremeCoordinatesAreClippedToTheBitmap) {
     Canvas().MoveTo(INT_MIN, INT_MIN);
     Canvas().LineTo(INT_MAX, INT_MAX);
     const std::vector<QPoint> inked = Inked();
-    for (const QPoint& p : inked)
-        EXPECT_TRUE(p.x() == 5 || p.y() == 7 || p.x() == p.y()) << p.x() << "," << p.y();
+    for (const QPoint& p : inked) EXPECT_TRUE(p.x() == 5 || p.y() == 7 || p.x() == p.y()) << p.x() << "," << p.y();
     for (int y = 0; y < 240; ++y) {
         EXPECT_FALSE(IsWhite(5, y));
         EXPECT_FALSE(IsWhite(y, y));

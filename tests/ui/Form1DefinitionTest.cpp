@@ -11,7 +11,6 @@ namespace {
 
 enum class Face { Form, Title, Header };
 
-
 struct ControlRow {
     const char* name;
     ControlKind kind;

@@ -3,9 +3,9 @@
 #include "support/CalculatorFixture.h"
 
 #include "chart/CurveColors.h"
-#include "ui/MomentChart.h"
 #include "core/Exceptions.h"
 #include "ui/Form1.h"
+#include "ui/MomentChart.h"
 
 #include <cstdlib>
 #include <vector>
@@ -56,7 +56,7 @@ struct CurvePoint {
 };
 
 constexpr CurvePoint kDesignCurve[] = {
-    {20, 0, 233},   {21, 4, 232},   {30, 40, 225},  {40, 80, 213}, {50, 120, 198}, {60, 160, 180},
+    {20, 0, 233},   {21, 4, 232},   {30, 40, 225},  {40, 80, 213},  {50, 120, 198}, {60, 160, 180},
     {70, 200, 158}, {80, 240, 133}, {90, 280, 105}, {100, 320, 73}, {110, 360, 38}, {119, 396, 4},
 };
 
@@ -70,8 +70,7 @@ TEST_F(MomentChartTest, BeforeTheFirstEnterTheImageShowsTheBackground) {
     const QImage area = Form1->grab(QRect(264, 51, kWidth, kHeight)).toImage();
     const TColor background = PixelColor(Form1->grab(QRect(0, 0, 1, 1)).toImage(), 0, 0);
     for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x)
-            ASSERT_EQ(PixelColor(area, x, y), background) << "at " << x << "," << y;
+        for (int x = 0; x < kWidth; ++x) ASSERT_EQ(PixelColor(area, x, y), background) << "at " << x << "," << y;
 }
 
 TEST_F(MomentChartTest, GridAloneIsNineVerticalsAndFiveHorizontalsInBlack) {
@@ -133,8 +132,8 @@ TEST_F(MomentChartTest, NineCalculationsWalkTheColourCycle) {
         int indexAfter;
     };
     constexpr Step kSteps[] = {
-        {clRed, 1},   {clGreen, 2}, {clBlue, 3},  {clPurple, 4}, {clYellow, 5},
-        {clLime, 6},  {clFuchsia, 7}, {clBlack, 0}, {clRed, 1},
+        {clRed, 1},  {clGreen, 2},   {clBlue, 3},  {clPurple, 4}, {clYellow, 5},
+        {clLime, 6}, {clFuchsia, 7}, {clBlack, 0}, {clRed, 1},
     };
     for (const auto& step : kSteps) {
         ASSERT_FALSE(PressEnter().has_value());
@@ -184,8 +183,7 @@ TEST_F(MomentChartTest, CurveLeavesThroughTheTopEdge) {
     EXPECT_EQ(PixelColor(chart, 284, 5), clRed);  // 91 km/h
     EXPECT_EQ(PixelColor(chart, 288, 0), clRed);  // 92 km/h reaches the top row
     for (int y = 0; y < kHeight; ++y)
-        for (int x = 292; x < kWidth; ++x)
-            ASSERT_NE(PixelColor(chart, x, y), clRed) << "at " << x << "," << y;
+        for (int x = 292; x < kWidth; ++x) ASSERT_NE(PixelColor(chart, x, y), clRed) << "at " << x << "," << y;
 }
 
 TEST_F(MomentChartTest, CoordinatesFarBeyondThirtyTwoBitsDrawNothingVisible) {

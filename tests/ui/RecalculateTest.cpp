@@ -17,9 +17,8 @@ using ResultLabel = TLabel* TForm1::*;
 
 // The order in which a calculation writes the result labels.
 constexpr std::array<ResultLabel, 12> kWriteOrder = {
-    &TForm1::Label8,  &TForm1::Label9,  &TForm1::Label10, &TForm1::Label11,
-    &TForm1::Label12, &TForm1::Label22, &TForm1::Label14, &TForm1::Label15,
-    &TForm1::Label16, &TForm1::Label17, &TForm1::Label18, &TForm1::Label23,
+    &TForm1::Label8,  &TForm1::Label9,  &TForm1::Label10, &TForm1::Label11, &TForm1::Label12, &TForm1::Label22,
+    &TForm1::Label14, &TForm1::Label15, &TForm1::Label16, &TForm1::Label17, &TForm1::Label18, &TForm1::Label23,
 };
 
 // The texts for the design entries "11,5", "9,2", "50", "50", in write order.
@@ -56,9 +55,8 @@ TEST_F(RecalculateTest, EnterWithAnyModifierInAnyEntryCalculates) {
         Qt::KeyboardModifiers modifiers;
     };
     const EnterKey enterKeys[] = {
-        {Qt::Key_Return, Qt::NoModifier},        {Qt::Key_Enter, Qt::KeypadModifier},
-        {Qt::Key_Return, Qt::ShiftModifier},     {Qt::Key_Return, Qt::ControlModifier},
-        {Qt::Key_Return, Qt::AltModifier},
+        {Qt::Key_Return, Qt::NoModifier},      {Qt::Key_Enter, Qt::KeypadModifier}, {Qt::Key_Return, Qt::ShiftModifier},
+        {Qt::Key_Return, Qt::ControlModifier}, {Qt::Key_Return, Qt::AltModifier},
     };
     int calculations = 0;
     for (TEdit* entry : entries) {

@@ -6,7 +6,9 @@ constexpr char kBlank = ' ';
 // Exponent digits are read while the exponent so far is below this.
 constexpr int kExponentLimit = 500;
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 }  // namespace
 
