@@ -1,5 +1,8 @@
 # The two everyday commands: `make run` and `make test`.
-.PHONY: run test build build-asan deps bench screenshot format clean
+.PHONY: run test build build-asan deps bench screenshot format fuzz clean
+
+# Seconds of `make fuzz`, shared by its two targets.
+FUZZ_SECONDS ?= 300
 
 deps:
 	@scripts/install-deps
@@ -22,6 +25,13 @@ test: build build-asan
 bench: build
 	scripts/run-benchmarks
 	bench/startup.sh
+
+# The number texts under libFuzzer (clang); not part of `make test`.
+fuzz:
+	@scripts/install-deps --fuzz
+	@cmake --preset fuzz >/dev/null
+	@cmake --build --preset fuzz
+	scripts/fuzz $(FUZZ_SECONDS)
 
 screenshot: build
 	scripts/screenshot docs/window.png
