@@ -1,6 +1,8 @@
 #pragma once
 // The chart's fixed scale, and the conversion of a computed coordinate to a pixel.
 
+#include "core/FloatEnv.h"
+
 #include <cstdint>
 
 // A 400 x 240 bitmap from 20 to 120 km/h and from 0 to 30 kpm, matching the
@@ -13,12 +15,13 @@ inline constexpr int kChartPixelsPerKmh = 4;
 inline constexpr int kChartPixelsPerKpm = 8;
 
 // The column of a speed and the row of a moment, in extended precision and
-// not yet truncated: callers add any offset first.
+// not yet truncated: callers add any offset first (CheckedAdd). A speed or
+// moment read from a text near the top of the extended range overflows here.
 inline long double SpeedColumn(long double kmh) {
-    return (kmh - kChartFirstSpeed) * kChartPixelsPerKmh;
+    return CheckedMultiply(CheckedSubtract(kmh, kChartFirstSpeed), kChartPixelsPerKmh);
 }
 inline long double MomentRow(long double kpm) {
-    return kChartHeight - kpm * kChartPixelsPerKpm;
+    return CheckedSubtract(kChartHeight, CheckedMultiply(kpm, kChartPixelsPerKpm));
 }
 
 // Truncates toward zero to a 32-bit pixel coordinate. Values beyond the

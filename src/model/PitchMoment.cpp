@@ -11,20 +11,45 @@ constexpr double kMetresPerSecondPerKmh = 0.2777777777777778;  // the double nea
 constexpr float kPressurePerSpeedSquared = 0.0625f;            // kp/m² per m²/s²
 constexpr double kMomentCoefficient = 0.03;
 
+// The operations of the steps: plain, or checked so that a fault is raised at
+// the operation that causes it.
+struct PlainOperations {
+    static long double Multiply(long double a, long double b) { return a * b; }
+    static long double Divide(long double a, long double b) { return a / b; }
+};
+
+struct CheckedOperations {
+    static long double Multiply(long double a, long double b) { return CheckedMultiply(a, b); }
+    static long double Divide(long double a, long double b) { return CheckedDivide(a, b); }
+};
+
+template <class Operations>
+long double MomentSteps(double area, double span, double speed) {
+    // Extended product, rounded once to double: the speed in m/s.
+    const long double v = RoundToDouble(Operations::Multiply(speed, kMetresPerSecondPerKmh));
+    long double t = Operations::Multiply(v, v);
+    t = Operations::Multiply(t, kPressurePerSpeedSquared);
+    t = Operations::Multiply(t, area);
+    const long double chord = Operations::Divide(area, span);
+    t = Operations::Multiply(t, chord);
+    return Operations::Multiply(t, kMomentCoefficient);
+}
+
+// Out of line, so that the plain steps keep none of their intermediates for it.
+[[gnu::noinline, gnu::cold]] long double CheckedMomentSteps(double area, double span, double speed) {
+    return MomentSteps<CheckedOperations>(area, span, speed);
+}
+
 }  // namespace
 
+// Checking every step doubles the time of the moment, which the chart computes
+// 101 times per curve. A fault in any step leaves an infinity or NaN that
+// every later product keeps, so the plain steps run first and only a result
+// that is not finite runs them again checked: that run raises the fault at
+// its operation, or passes on the infinity of an infinite speed.
 long double PitchMoment(double area, double span, double speed) {
-    // Extended product, rounded once to double: the speed in m/s.
-    const long double v = RoundToDouble(static_cast<long double>(speed) * kMetresPerSecondPerKmh);
-    long double t = v * v;
-    t = t * kPressurePerSpeedSquared;
-    t = t * area;
-    const long double chord = CheckedDivide(area, span);
-    t = t * chord;
-    t = t * kMomentCoefficient;
-    // Only products follow the division, so a NaN here comes from inf × 0
-    // (an infinite speed with area 0): the invalid operation of that product.
-    if (std::isnan(t) && !std::isnan(area) && !std::isnan(span) && !std::isnan(speed))
-        RaiseFloatFault(FloatFault::InvalidOp);
-    return t;
+    const long double moment = MomentSteps<PlainOperations>(area, span, speed);
+    if (std::isfinite(moment)) [[likely]]
+        return moment;
+    return CheckedMomentSteps(area, span, speed);
 }

@@ -2,6 +2,7 @@
 
 #include "chart/ChartCoordinate.h"
 #include "chart/CurveColors.h"
+#include "core/FloatEnv.h"
 #include "model/NumberText.h"
 #include "model/PitchMoment.h"
 #include "ui/Form1.h"
@@ -56,12 +57,16 @@ struct Pixel {
     std::int32_t y;
 };
 
-// Both texts are read again for every corner, the label's first; the offset
-// is added before truncating, never after.
+// Both texts are read again for every corner. The row comes first, from the
+// label, then the column, from the entry, so a caption that overflows stops
+// the corner before the entry is read. The offset is added before
+// truncating, never after.
 Pixel ReadCorner(const CrossSource& source, CrossCorner corner) {
     const long double moment = TextToNumber((Form1->*source.momentLabel)->Caption());
-    const long double speed = TextToNumber((Form1->*source.speedEntry)->Text()) * source.kmhPerUnit;
-    return {TruncateToPixel(SpeedColumn(speed) + corner.dx), TruncateToPixel(MomentRow(moment) + corner.dy)};
+    const std::int32_t y = TruncateToPixel(CheckedAdd(MomentRow(moment), corner.dy));
+    const long double speed = CheckedMultiply(TextToNumber((Form1->*source.speedEntry)->Text()), source.kmhPerUnit);
+    const std::int32_t x = TruncateToPixel(CheckedAdd(SpeedColumn(speed), corner.dx));
+    return {x, y};
 }
 
 void DrawCross(TCanvas& canvas, const CrossSource& source) {

@@ -18,7 +18,9 @@ double ReadKmhEntry() {
 }
 
 double ReadMphEntryAsKmh() {
-    return RoundToDouble(ReadEntry(&TForm1::Edit4) * kKmhPerMph);
+    // A text near the top of the extended range overflows here, in the product,
+    // not only where the product is rounded to double.
+    return RoundToDouble(CheckedMultiply(ReadEntry(&TForm1::Edit4), kKmhPerMph));
 }
 
 // The speed entries are read again for every label that uses them.
@@ -35,7 +37,7 @@ double SpeedOf(const ResultLabel& result) {
 }
 
 long double InUnit(long double kpm, MomentUnit unit) {
-    return unit == MomentUnit::Nm ? kpm * kNewtonMetresPerKpm : kpm;
+    return unit == MomentUnit::Nm ? CheckedMultiply(kpm, kNewtonMetresPerKpm) : kpm;
 }
 
 void Show(TLabel* TForm1::*label, long double value) {

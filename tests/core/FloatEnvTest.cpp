@@ -62,6 +62,62 @@ TEST_F(FloatEnvTest, CheckedDivideDividesInExtendedPrecision) {
     EXPECT_EQ(std::fetestexcept(kFaultFlags), 0);
 }
 
+using ExtendedOperation = long double (*)(long double, long double);
+
+struct CheckedFaultCase {
+    const char* what;
+    ExtendedOperation operation;
+    long double a;
+    long double b;
+    FloatFault fault;
+};
+
+constexpr long double kLargest = LDBL_MAX;
+constexpr long double kInfinity = HUGE_VALL;
+
+TEST_F(FloatEnvTest, CheckedOperationsRaiseAtTheOperation) {
+    const CheckedFaultCase cases[] = {
+        {"mph near the top times 1.60934", CheckedMultiply, 1e4932L, 1.60934, FloatFault::Overflow},
+        {"negative product", CheckedMultiply, -3e4931L, 4, FloatFault::Overflow},
+        {"two large factors", CheckedMultiply, 1e3000L, 1e2000L, FloatFault::Overflow},
+        {"infinity times zero", CheckedMultiply, kInfinity, 0, FloatFault::InvalidOp},
+        {"zero times minus infinity", CheckedMultiply, 0, -kInfinity, FloatFault::InvalidOp},
+        {"NaN factor", CheckedMultiply, NAN, 1, FloatFault::InvalidOp},
+        {"sum of the largest", CheckedAdd, kLargest, kLargest, FloatFault::Overflow},
+        {"infinity plus minus infinity", CheckedAdd, kInfinity, -kInfinity, FloatFault::InvalidOp},
+        {"largest below minus largest", CheckedSubtract, -kLargest, kLargest, FloatFault::Overflow},
+        {"infinity minus infinity", CheckedSubtract, kInfinity, kInfinity, FloatFault::InvalidOp},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto call = [&] { c.operation(c.a, c.b); };
+        if (c.fault == FloatFault::Overflow)
+            ExpectFault<EOverflow>(call, "Gleitkommaüberlauf");
+        else
+            ExpectFault<EInvalidOp>(call, "Ungültige Gleitkommaoperation");
+    }
+}
+
+TEST_F(FloatEnvTest, CheckedOperationsGiveTheExtendedResult) {
+    volatile long double a = 50.0L;  // kept from constant folding
+    volatile long double b = 1.60934;
+    EXPECT_EQ(CheckedMultiply(a, b), a * b);
+    EXPECT_NE(CheckedMultiply(a, b), static_cast<long double>(50.0 * 1.60934));
+    EXPECT_EQ(CheckedAdd(1.0L, 0x1p-63L), 1.0L + 0x1p-63L);
+    EXPECT_EQ(CheckedSubtract(1.0L, 0x1p-64L), 1.0L - 0x1p-64L);
+    // Up to the top of the range, and rounding back into it, is no overflow.
+    EXPECT_EQ(CheckedMultiply(kLargest / 4, 4), kLargest);
+    EXPECT_EQ(CheckedAdd(kLargest, 1), kLargest);
+    EXPECT_EQ(CheckedSubtract(240, kLargest), -kLargest);
+    // Below the range: a denormal or zero, silently.
+    EXPECT_EQ(CheckedMultiply(0x1p-16000L, 0x1p-390L), 0x1p-16390L);
+    EXPECT_EQ(CheckedMultiply(0x1p-16000L, 0x1p-1000L), 0.0L);
+    // An infinite operand is no new fault; its infinity carries on.
+    EXPECT_EQ(CheckedMultiply(kInfinity, 2), kInfinity);
+    EXPECT_EQ(CheckedSubtract(20, kInfinity), -kInfinity);
+    EXPECT_EQ(std::fetestexcept(kFaultFlags), 0);
+}
+
 // 1 + 2^-63 exists only with a 64-bit significand; upward rounding makes
 // 1 + 2^-70 larger than 1.
 bool ComputesLikeExtendedToNearest() {

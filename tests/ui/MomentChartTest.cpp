@@ -4,10 +4,13 @@
 
 #include "chart/CurveColors.h"
 #include "core/Exceptions.h"
+#include "support/FloatTesting.h"
 #include "ui/Form1.h"
 #include "ui/MomentChart.h"
 
 #include <cstdlib>
+#include <ostream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -243,6 +246,82 @@ TEST_F(MomentChartTest, UnreadableCaptionStopsTheDrawingAtThatCross) {
     EXPECT_EQ(Form1->Image1->Canvas().Pen.Color, clBlack);
     EXPECT_EQ(Form1->Image1->Canvas().Pen.Width, 2);
     EXPECT_EQ(CurveColorIndex, 1);
+}
+
+// Texts near the top of the extended range make a cross coordinate leave it.
+// Recalculate has rounded the same entries to double and written the captions
+// from doubles, so only texts set behind its back get here; the chart still
+// stops at the overflowing operation, keeping what it drew before.
+struct CrossOverflowCase {
+    const char* name;
+    const char* kmh;
+    const char* kmhMoment;  // Label12
+    const char* mph;
+    const char* mphMoment;  // Label22
+    bool kmhCrossDrawn;
+};
+
+void PrintTo(const CrossOverflowCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+constexpr const char* kKmhMoment = "5,19929108796296";
+constexpr const char* kMphMoment = "13,4660351604999";
+
+const CrossOverflowCase kCrossOverflows[] = {
+    {"KmhSpeedTimesFour", "3E4931", kKmhMoment, "50", kMphMoment, false},
+    {"NegativeKmhSpeedTimesFour", "-3E4931", kKmhMoment, "50", kMphMoment, false},
+    {"KmhMomentTimesEight", "50", "2E4931", "50", kMphMoment, false},
+    // The row comes before the entry is read.
+    {"KmhMomentBeforeAnUnreadableEntry", "x", "2E4931", "50", kMphMoment, false},
+    {"MphSpeedTimesFactor", "50", kKmhMoment, "1E4932", kMphMoment, true},
+    {"MphSpeedTimesFour", "50", kKmhMoment, "2E4931", kMphMoment, true},
+    {"NegativeMphMomentTimesEight", "50", kKmhMoment, "50", "-2E4931", true},
+};
+
+class CrossOverflowTest : public CalculatorTest, public testing::WithParamInterface<CrossOverflowCase> {};
+
+TEST_P(CrossOverflowTest, StopsAtTheCrossThatOverflows) {
+    const CrossOverflowCase& c = GetParam();
+    Form1->Edit3->SetText(c.kmh);
+    Form1->Edit4->SetText(c.mph);
+    Form1->Label12->SetCaption(c.kmhMoment);
+    Form1->Label22->SetCaption(c.mphMoment);
+
+    ExpectFault<EOverflow>([] { DrawMomentChart(11.5, 9.2); }, "Gleitkommaüberlauf");
+
+    const QImage& chart = Chart();
+    EXPECT_EQ(PixelColor(chart, 40, 100), clBlack);  // grid
+    EXPECT_EQ(PixelColor(chart, 4, 232), clRed);     // whole curve
+    EXPECT_EQ(PixelColor(chart, 396, 4), clRed);
+    // Off the grid, black is the complete km/h cross or nothing: the failing
+    // cross and the one after it draw no stroke.
+    const std::vector<QPoint> black = PixelsOffGrid(chart, clBlack);
+    for (const QPoint& p : black)
+        EXPECT_TRUE(c.kmhCrossDrawn && NearCross(p.x(), p.y(), kKmhCross)) << "black at " << p.x() << "," << p.y();
+    if (c.kmhCrossDrawn) {
+        EXPECT_EQ(PixelColor(chart, 116, 198), clBlack);
+        EXPECT_EQ(PixelColor(chart, 120, 194), clBlack);
+    }
+    EXPECT_EQ(Form1->Image1->Canvas().Pen.Color, clBlack);
+    EXPECT_EQ(Form1->Image1->Canvas().Pen.Width, 2);
+    EXPECT_EQ(CurveColorIndex, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Operations, CrossOverflowTest, testing::ValuesIn(kCrossOverflows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MomentChartTest, HugeCrossCoordinatesWithinTheExtendedRangeAreNoFault) {
+    // (2.9e4931 - 20) * 4 and 240 - 1.4e4931 * 8 still fit: the km/h cross
+    // lies far outside the bitmap, and the mph cross is drawn after it.
+    Form1->Edit3->SetText("2,9E4931");
+    Form1->Label12->SetCaption("1,4E4931");
+    Form1->Label22->SetCaption(kMphMoment);
+    EXPECT_NO_THROW(DrawMomentChart(11.5, 9.2));
+    const std::vector<QPoint> black = PixelsOffGrid(Chart(), clBlack);
+    EXPECT_FALSE(black.empty());
+    for (const QPoint& p : black)
+        EXPECT_TRUE(NearCross(p.x(), p.y(), kMphCross)) << "black at " << p.x() << "," << p.y();
 }
 
 }  // namespace

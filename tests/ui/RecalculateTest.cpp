@@ -108,6 +108,11 @@ const FailureCase kFailures[] = {
     {"KmhBeyondDouble", "11,5", "9,2", "1E400", "50", "Gleitkommaüberlauf.", 4},
     {"KmhMomentBeyondDouble", "11,5", "9,2", "1E200", "50", "Gleitkommaüberlauf.", 4},
     {"MphTimesFactorBeyondDouble", "11,5", "9,2", "50", "1,5E308", "Gleitkommaüberlauf.", 5},
+    // Beyond the extended range the product itself overflows: no infinite
+    // speed reaches the moment, so area 0 gives no invalid operation either.
+    {"MphTimesFactorBeyondExtended", "11,5", "9,2", "50", "1E4932", "Gleitkommaüberlauf.", 5},
+    {"NegativeMphTimesFactorBeyondExtended", "11,5", "9,2", "50", "-1E4932", "Gleitkommaüberlauf.", 5},
+    {"MphTimesFactorBeyondExtendedAreaZero", "0", "1", "50", "1E4932", "Gleitkommaüberlauf.", 5},
     // Every kpm value fits a double; the Nm value at 40 km/h does not.
     {"NewtonMetresBeyondDouble", "11,5", "1,3624E-306", "50", "50", "Gleitkommaüberlauf.", 6},
 };
