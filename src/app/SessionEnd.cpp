@@ -19,6 +19,15 @@ void EndNowIfGuarding() {
     if (guarding) _exit(0);
 }
 
+// A program started in the background of a script inherits the interrupt
+// signal ignored, so that a Ctrl+C meant for the script spares it; the
+// program leaves it that way.
+bool InterruptIgnored() {
+    struct sigaction current {};
+    sigaction(SIGINT, nullptr, &current);
+    return current.sa_handler == SIG_IGN;
+}
+
 }  // namespace
 
 SessionEndGuard::SessionEndGuard() {
@@ -29,6 +38,8 @@ SessionEndGuard::SessionEndGuard() {
     sigemptyset(&action.sa_mask);
     sigaction(SIGTERM, &action, nullptr);
     sigaction(SIGHUP, &action, nullptr);
+    handlesInterrupt_ = !InterruptIgnored();
+    if (handlesInterrupt_) sigaction(SIGINT, &action, nullptr);
     guarding = true;
 }
 
@@ -36,4 +47,5 @@ SessionEndGuard::~SessionEndGuard() {
     guarding = false;
     std::signal(SIGTERM, SIG_DFL);
     std::signal(SIGHUP, SIG_DFL);
+    if (handlesInterrupt_) std::signal(SIGINT, SIG_DFL);
 }

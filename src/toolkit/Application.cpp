@@ -53,6 +53,10 @@ TApplication::TApplication(int&, char** argv) : qt_(qtArgc_, argv) {
     RegisterApplicationFonts();
     title_ = DeriveTitle(QCoreApplication::applicationFilePath().toStdString());
     QCoreApplication::setApplicationName(QString::fromStdString(title_));
+    // Qt fills an empty window caption with the application name, and an
+    // empty application name with the program's file name. A display name
+    // that is empty, not null, keeps such a caption empty and changes no other.
+    if (title_.empty()) QGuiApplication::setApplicationDisplayName(QStringLiteral(""));
     if (QFile::exists(kIconResource)) QApplication::setWindowIcon(QIcon(kIconResource));
     settingsWatcher_ = std::make_unique<SettingsWatcher>(*this);
     qt_.installEventFilter(settingsWatcher_.get());

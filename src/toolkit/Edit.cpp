@@ -4,6 +4,7 @@
 
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <limits>
 #include <span>
 #include <utility>
@@ -115,4 +116,15 @@ void TEdit::focusOutEvent(QFocusEvent* event) {
         deselect();
     }
     QLineEdit::focusOutEvent(event);
+}
+
+// A click into an inactive window reaches the entry before the window's
+// activation hands it the focus. The click has placed the caret already, so
+// that focus must neither select all nor bring back a put-aside selection.
+void TEdit::mousePressEvent(QMouseEvent* event) {
+    if (!hasFocus()) {
+        if (TakeWindowFirstFocus) TakeWindowFirstFocus();
+        hiddenSelection_.reset();
+    }
+    QLineEdit::mousePressEvent(event);
 }

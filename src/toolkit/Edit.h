@@ -36,13 +36,14 @@ public:
     TKeyEvent OnKeyDown;
 
     // Handed over by the window: true exactly once, for the first of its
-    // controls to take the focus.
+    // controls to take the focus or to be clicked while the window is inactive.
     std::function<bool()> TakeWindowFirstFocus;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
 
 private:
     // The selection put aside while the window is inactive, as anchor and caret.

@@ -18,7 +18,7 @@ void ShowErrorBox(const Exception& failure) {
     if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
 
     const QString caption =
-        Application ? QString::fromStdString(Application->Title()) : QCoreApplication::applicationName();
+        Application ? QString::fromStdString(Application->Title()) : QGuiApplication::applicationDisplayName();
     QPointer<QWidget> previous = QApplication::activeWindow();
     QMessageBox box(QMessageBox::Critical, caption, QString::fromStdString(ErrorBoxText(failure.Message())),
                     QMessageBox::Ok, previous);

@@ -61,7 +61,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    // True exactly once: for the first control of this window that takes the focus.
+    // True exactly once: for the first control of this window that takes the
+    // focus or is clicked while the window is inactive.
     bool TakeFirstFocus();
     QWidget* CreateControl(const ControlDefinition& row, const TFont& formFont);
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The desktop session ends under the running program: its display goes away,
-# or it gets the terminate or hang-up signal. Each time the program ends at
-# once with status 0.
+# or it gets the terminate, hang-up or interrupt (Ctrl+C) signal. Each time
+# the program ends at once with status 0. Started in the background of a
+# script, with the interrupt signal ignored, it keeps ignoring it.
 #   SessionEnd.sh PROGRAM
 set -uo pipefail
 source "$(cd "$(dirname "$0")/../.." && pwd)/scripts/private-display.sh"
@@ -21,10 +22,12 @@ trap cleanup EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
 # way: "display" ends the X server, a signal name is sent to the program.
-for way in display TERM HUP; do
+# A terminal starts the program with the interrupt signal in its default
+# state; a background command of this script would inherit it ignored.
+for way in display TERM HUP INT; do
   start_private_display "$tmp" || fail "Xvfb did not start"
 
-  "$program" 2>"$tmp/stderr" &
+  env --default-signal=INT "$program" 2>"$tmp/stderr" &
   app_pid=$!
   window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$app_pid" 2>/dev/null | head -n 1)
   [ -n "$window" ] || fail "$way: the window did not appear"
@@ -41,4 +44,20 @@ for way in display TERM HUP; do
   wait "$xvfb_pid" 2>/dev/null
   xvfb_pid=
 done
+
+# Started with the interrupt signal ignored: it still runs after one, and
+# the terminate signal ends it as before.
+start_private_display "$tmp" || fail "Xvfb did not start"
+"$program" 2>"$tmp/stderr" &
+app_pid=$!
+window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$app_pid" 2>/dev/null | head -n 1)
+[ -n "$window" ] || fail "ignored INT: the window did not appear"
+kill -INT "$app_pid"
+sleep 1
+kill -0 "$app_pid" 2>/dev/null || fail "ignored INT: the program ended"
+kill -TERM "$app_pid"
+wait "$app_pid"
+status=$?
+app_pid=
+[ "$status" -eq 0 ] || { cat "$tmp/stderr"; fail "ignored INT, then TERM: exit status $status"; }
 echo "PASS"

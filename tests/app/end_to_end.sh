@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The real program in a real X server: it opens its window, shows a failure
-# in the error box with the title from its file name, and ends with status 0
-# when the window is closed the way a window manager closes it.
+# in the error box with the title from its file name as the box's caption,
+# and ends with status 0 when the window is closed the way a window manager
+# closes it. A file name that starts with a full stop gives an empty title,
+# and the box's caption is empty too, not filled in from the file name.
 #   end_to_end.sh PROGRAM SEND-WINDOW-CLOSE
 set -uo pipefail
 source "$(cd "$(dirname "$0")/../.." && pwd)/scripts/private-display.sh"
@@ -23,39 +25,67 @@ fail() { echo "FAIL: $*"; exit 1; }
 
 start_private_display "$tmp" || fail "Xvfb did not start"
 
-# A copy under another name: the title (caption of the error box) comes from it.
-cp "$program" "$tmp/CALC.V2.EXE"
-"$tmp/CALC.V2.EXE" &
-app_pid=$!
+# What xprop shows of a window's text property after "=": the text in
+# quotes, or nothing when it is empty. Fails when the property is missing.
+property_text() {
+  local line
+  line=$(xprop -id "$1" "$2") || return 1
+  case "$line" in "$2("*") ="*) ;; *) return 1 ;; esac
+  line=${line#*) =}
+  line=${line#"${line%%[! ]*}"}
+  echo "${line%"${line##*[! ]}"}"
+}
 
-window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Pitchmoment$' | head -n 1)
-[ -n "$window" ] || fail "the window did not appear"
-read -r width height < <(xwininfo -id "$window" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w, h}')
-[ "$width x $height" = "681 x 349" ] || fail "client size $width x $height"
+# Each case: a copy of the program under another name, and the title that
+# name gives, the caption of the error box.
+cases=("CALC.V2.EXE Calc" ".hidden")
+for case in "${cases[@]}"; do
+  read -r name title <<<"$case"
+  cp "$program" "$tmp/$name"
+  "$tmp/$name" &
+  app_pid=$!
 
-for _ in $(seq 50); do xdotool windowfocus --sync "$window" 2>/dev/null && break; sleep 0.1; done
-xdotool key --delay 30 x Return
-box=$(timeout 20 xdotool search --sync --onlyvisible --name '^Calc$' | head -n 1)
-[ -n "$box" ] || fail "no error box captioned Calc"
-for _ in $(seq 50); do xdotool windowfocus --sync "$box" 2>/dev/null && break; sleep 0.1; done
-xdotool key Return
-for _ in $(seq 100); do
-  xdotool search --onlyvisible --name '^Calc$' >/dev/null || break
-  sleep 0.05
+  window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$app_pid" 2>/dev/null | head -n 1)
+  [ -n "$window" ] || fail "$name: the window did not appear"
+  [ "$(property_text "$window" _NET_WM_NAME)" = '"Pitchmoment"' ] || fail "$name: window caption $(xprop -id "$window" _NET_WM_NAME)"
+  read -r width height < <(xwininfo -id "$window" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w, h}')
+  [ "$width x $height" = "681 x 349" ] || fail "$name: client size $width x $height"
+
+  for _ in $(seq 50); do xdotool windowfocus --sync "$window" 2>/dev/null && break; sleep 0.1; done
+  xdotool key --delay 30 x Return
+  box=
+  for _ in $(seq 200); do
+    box=$(xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null | grep -vx "$window" | head -n 1)
+    [ -n "$box" ] && break
+    sleep 0.1
+  done
+  [ -n "$box" ] || fail "$name: no error box"
+  want="\"$title\""
+  [ -n "$title" ] || want=""
+  for property in _NET_WM_NAME WM_NAME; do
+    got=$(property_text "$box" "$property") || fail "$name: the error box has no $property"
+    [ "$got" = "$want" ] || fail "$name: the error box's $property is $got, expected ${want:-empty}"
+  done
+  for _ in $(seq 50); do xdotool windowfocus --sync "$box" 2>/dev/null && break; sleep 0.1; done
+  xdotool key Return
+  for _ in $(seq 100); do
+    xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null | grep -qx "$box" || break
+    sleep 0.05
+  done
+  xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null | grep -qx "$box" && fail "$name: the error box did not close on Return"
+
+  # Under CPU load Qt's X connection can sit on a client message until more
+  # input arrives, so the request is repeated each second, as a user clicks
+  # the close button again.
+  for i in $(seq 200); do
+    [ $((i % 20)) -eq 1 ] && { "$send_close" "$window" || fail "$name: could not send the close request"; }
+    kill -0 "$app_pid" 2>/dev/null || break
+    sleep 0.05
+  done
+  kill -0 "$app_pid" 2>/dev/null && fail "$name: the program still runs after its window was closed"
+  wait "$app_pid"
+  status=$?
+  app_pid=
+  [ "$status" -eq 0 ] || fail "$name: exit status $status"
 done
-xdotool search --onlyvisible --name '^Calc$' >/dev/null && fail "the error box did not close on Return"
-
-# Under CPU load Qt's X connection can sit on a client message until more
-# input arrives, so the request is repeated each second, as a user clicks
-# the close button again.
-for i in $(seq 200); do
-  [ $((i % 20)) -eq 1 ] && { "$send_close" "$window" || fail "could not send the close request"; }
-  kill -0 "$app_pid" 2>/dev/null || break
-  sleep 0.05
-done
-kill -0 "$app_pid" 2>/dev/null && fail "the program still runs after its window was closed"
-wait "$app_pid"
-status=$?
-app_pid=
-[ "$status" -eq 0 ] || fail "exit status $status"
 echo "PASS"

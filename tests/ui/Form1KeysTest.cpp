@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -20,6 +21,29 @@ struct KeyDown {
     TObject* sender;
     std::uint16_t key;
     TShiftState shift;
+};
+
+// Calls onEvent whenever the watched object receives an event of the given type.
+class EventSpy : public QObject {
+public:
+    EventSpy(QObject* watched, QEvent::Type type, std::function<void()> onEvent)
+        : type_(type), onEvent_(std::move(onEvent)) {
+        watched->installEventFilter(this);
+    }
+    bool seen = false;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == type_) {
+            seen = true;
+            onEvent_();
+        }
+        return false;
+    }
+
+private:
+    QEvent::Type type_;
+    std::function<void()> onEvent_;
 };
 
 // The window shown and active, as after start-up.
@@ -78,6 +102,66 @@ TEST_F(Form1KeysFixture, AClickPlacesTheCaretWithoutSelecting) {
     EXPECT_TRUE(form_->Edit2->selectedText().isEmpty());
     QTest::keyClick(Window(), Qt::Key_Tab);
     EXPECT_EQ(form_->Edit3->selectedText(), "50");
+}
+
+// A click into the window while another window is active. The platform asks
+// for the activation on the press, so the press reaches the entry first and
+// the activation hands over the focus afterwards; the test asks for it the
+// same way after the click.
+struct InactiveClickCase {
+    const char* what;
+    TEdit* TForm1::*entry;
+    bool activeBefore;  // false: the window has never been active
+};
+
+TEST(InactiveWindowClickTest, TheClickPlacesTheCaretAndTheActivationSelectsNothing) {
+    const InactiveClickCase cases[] = {
+        {"Edit1, never active", &TForm1::Edit1, false},
+        {"Edit2, never active", &TForm1::Edit2, false},
+        {"Edit3, never active", &TForm1::Edit3, false},
+        {"Edit4, never active", &TForm1::Edit4, false},
+        // Edit1 had the focus: its put-aside selection must not come back.
+        {"Edit1, active before", &TForm1::Edit1, true},
+        {"Edit2, active before", &TForm1::Edit2, true},
+    };
+    for (const auto& c : cases) {
+        QWidget other;
+        other.resize(100, 40);
+        other.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&other)) << c.what;
+
+        // Showing only queues the window's activation: unless the test waits
+        // for it, the click below comes first.
+        const auto form = std::make_unique<TForm1>(Application);
+        form->show();
+        if (c.activeBefore) {
+            ASSERT_TRUE(QTest::qWaitForWindowActive(form.get())) << c.what;
+            ASSERT_EQ(form->Edit1->selectedText(), "11,5") << c.what;
+            other.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&other)) << c.what;
+        }
+        TEdit* edit = form.get()->*c.entry;
+        const std::string before = edit->Text();
+
+        bool activeAtPress = true;
+        EventSpy spy(edit, QEvent::MouseButtonPress, [&] { activeAtPress = form->isActiveWindow(); });
+        const QPoint nearRightEnd = edit->geometry().topRight() + QPoint(-3, 10);
+        QTest::mouseClick(form->windowHandle(), Qt::LeftButton, Qt::NoModifier, nearRightEnd);
+        ASSERT_TRUE(spy.seen) << c.what;
+        ASSERT_FALSE(activeAtPress) << c.what;
+
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get())) << c.what;
+        EXPECT_EQ(QApplication::focusWidget(), edit) << c.what;
+        EXPECT_EQ(edit->selectedText().toStdString(), "") << c.what;
+        QTest::keyClick(form->windowHandle(), Qt::Key_X);
+        EXPECT_EQ(edit->Text(), before + "x") << c.what;
+        // Tab still selects the next entry's whole text.
+        QTest::keyClick(form->windowHandle(), Qt::Key_Tab);
+        const auto* next = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(next, nullptr) << c.what;
+        EXPECT_EQ(next->selectedText().toStdString(), next->text().toStdString()) << c.what;
+    }
 }
 
 struct KeyCase {
