@@ -1,5 +1,5 @@
 # The two everyday commands: `make run` and `make test`.
-.PHONY: run test build build-asan deps bench screenshot format fuzz clean
+.PHONY: run test build build-asan deps bench screenshot format fuzz package install clean
 
 # Seconds of `make fuzz`, shared by its two targets.
 FUZZ_SECONDS ?= 300
@@ -39,6 +39,15 @@ screenshot: build
 # Formats every C++ source in place with the project's .clang-format.
 format: deps
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
+
+# The Debian package of the default build: build/default/pitchmoment_*.deb
+package: build
+	cmake --build --preset default --target package
+
+# Installs the default build below PREFIX (DESTDIR is honoured).
+PREFIX ?= /usr/local
+install: build
+	cmake --install build/default --prefix $(PREFIX)
 
 clean:
 	rm -rf build

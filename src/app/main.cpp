@@ -16,7 +16,7 @@
 int main(int argc, char** argv) {
     ResetFloatEnvironment();
     LoadDecimalMark();
-    TApplication application(argc, argv);
+    TApplication application(argc, argv, PITCHMOMENT_APP_ID);
     application.OnSettingsChange = LoadDecimalMark;
     try {
         const SessionEndGuard sessionEnd;

@@ -48,7 +48,8 @@ private:
     TApplication& application_;
 };
 
-TApplication::TApplication(int&, char** argv) : qt_(qtArgc_, argv) {
+TApplication::TApplication(int&, char** argv, std::string_view desktopId)
+    : desktopId_(desktopId), qt_(QtArguments(argv[0]), qtArgv_.data()) {
     ResetFloatEnvironment();
     RegisterApplicationFonts();
     title_ = DeriveTitle(QCoreApplication::applicationFilePath().toStdString());
@@ -57,10 +58,24 @@ TApplication::TApplication(int&, char** argv) : qt_(qtArgc_, argv) {
     // empty application name with the program's file name. A display name
     // that is empty, not null, keeps such a caption empty and changes no other.
     if (title_.empty()) QGuiApplication::setApplicationDisplayName(QStringLiteral(""));
+    if (!desktopId_.empty()) QGuiApplication::setDesktopFileName(QString::fromStdString(desktopId_));
     if (QFile::exists(kIconResource)) QApplication::setWindowIcon(QIcon(kIconResource));
     settingsWatcher_ = std::make_unique<SettingsWatcher>(*this);
     qt_.installEventFilter(settingsWatcher_.get());
     Application = this;
+}
+
+// The X11 platform takes "-name" as the instance part of WM_CLASS; the class
+// part is the application name, which stays the title: Qt also takes it for
+// window captions and tells it to assistive technology.
+int& TApplication::QtArguments(char* program) {
+    qtArgv_ = {program, nullptr, nullptr, nullptr};
+    qtArgc_ = 1;
+    if (!desktopId_.empty()) {
+        qtArgv_[qtArgc_++] = resourceNameOption_.data();
+        qtArgv_[qtArgc_++] = desktopId_.data();
+    }
+    return qtArgc_;
 }
 
 TApplication::~TApplication() {

@@ -2,6 +2,7 @@
 // The application object: title, forms and the event loop.
 
 #include <QApplication>
+#include <array>
 #include <functional>
 #include <memory>
 #include <new>
@@ -17,8 +18,11 @@ enum class ShowRequest { Normal, Maximized, MinimizedNoActivate };
 
 class TApplication {
 public:
-    // The command line is ignored: Qt sees only the program's own name.
-    TApplication(int& argc, char** argv);
+    // The command line is ignored. desktopId, when not empty, is the
+    // application ID of the program's desktop entry: Qt gets it as the desktop
+    // file name and as the X11 resource name, by which desktops match the
+    // running windows to the entry.
+    TApplication(int& argc, char** argv, std::string_view desktopId = {});
     ~TApplication();
     TApplication(const TApplication&) = delete;
     TApplication& operator=(const TApplication&) = delete;
@@ -41,6 +45,11 @@ public:
 private:
     class SettingsWatcher;
 
+    int& QtArguments(char* program);
+
+    std::string desktopId_;
+    std::string resourceNameOption_ = "-name";
+    std::array<char*, 4> qtArgv_{};
     int qtArgc_ = 1;
     QApplication qt_;
     std::string title_;

@@ -50,6 +50,9 @@ for case in "${cases[@]}"; do
   [ "$(property_text "$window" _NET_WM_NAME)" = '"Pitchmoment"' ] || fail "$name: window caption $(xprop -id "$window" _NET_WM_NAME)"
   read -r width height < <(xwininfo -id "$window" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w, h}')
   [ "$width x $height" = "681 x 349" ] || fail "$name: client size $width x $height"
+  # The application ID ties the window to its desktop entry whatever the file is called.
+  [[ $(xprop -id "$window" -notype WM_CLASS) == 'WM_CLASS = "org.pitchmoment.Pitchmoment", '* ]] ||
+    fail "$name: $(xprop -id "$window" WM_CLASS)"
 
   for _ in $(seq 50); do xdotool windowfocus --sync "$window" 2>/dev/null && break; sleep 0.1; done
   xdotool key --delay 30 x Return
