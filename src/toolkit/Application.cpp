@@ -1,6 +1,7 @@
 #include "toolkit/Application.h"
 
 #include "core/FloatEnv.h"
+#include "toolkit/Accessibility.h"
 #include "toolkit/Font.h"
 #include "toolkit/Form.h"
 
@@ -51,6 +52,7 @@ private:
 TApplication::TApplication(int&, char** argv) : qt_(qtArgc_, argv) {
     ResetFloatEnvironment();
     RegisterApplicationFonts();
+    InstallToolkitAccessibility();
     title_ = DeriveTitle(QCoreApplication::applicationFilePath().toStdString());
     QCoreApplication::setApplicationName(QString::fromStdString(title_));
     if (QFile::exists(kIconResource)) QApplication::setWindowIcon(QIcon(kIconResource));
