@@ -1,6 +1,7 @@
 #include "toolkit/Application.h"
 
 #include "core/FloatEnv.h"
+#include "toolkit/Accessibility.h"
 #include "toolkit/Font.h"
 #include "toolkit/Form.h"
 
@@ -52,6 +53,7 @@ TApplication::TApplication(int&, char** argv, std::string_view desktopId)
     : desktopId_(desktopId), qt_(QtArguments(argv[0]), qtArgv_.data()) {
     ResetFloatEnvironment();
     RegisterApplicationFonts();
+    InstallToolkitAccessibility();
     title_ = DeriveTitle(QCoreApplication::applicationFilePath().toStdString());
     QCoreApplication::setApplicationName(QString::fromStdString(title_));
     // Qt fills an empty window caption with the application name, and an

@@ -1,5 +1,6 @@
 #include "toolkit/Form.h"
 
+#include "core/Exceptions.h"
 #include "toolkit/Application.h"
 
 #include <QCloseEvent>
@@ -21,6 +22,7 @@ TForm::TForm(TComponent*, const FormDefinition& definition) : QWidget(nullptr) {
         controls_.emplace_back(row.Name, control);
         if (auto* edit = qobject_cast<TEdit*>(control)) tabOrder.emplace(row.TabOrder, edit);
     }
+    for (const AccessibleDefinition& row : definition.Accessible) Describe(row);
     TEdit* previous = nullptr;
     for (const auto& [position, edit] : tabOrder) {
         if (previous) setTabOrder(previous, edit);
@@ -53,6 +55,21 @@ QWidget* TForm::CreateControl(const ControlDefinition& row, const TFont& formFon
     }
     }
     return nullptr;
+}
+
+template <class Control>
+Control* TForm::RequireControl(const std::string& name) const {
+    if (auto* control = FindControl<Control>(name)) return control;
+    throw Exception("Steuerelement nicht gefunden: " + name);
+}
+
+// Qt reads the entry's label from the label's buddy, and the name and
+// description from the widget.
+void TForm::Describe(const AccessibleDefinition& row) {
+    QWidget* control = RequireControl<QWidget>(row.Control);
+    if (row.Name) control->setAccessibleName(QString::fromUtf8(row.Name));
+    if (row.Description) control->setAccessibleDescription(QString::fromUtf8(row.Description));
+    if (row.LabelledBy) RequireControl<TLabel>(row.LabelledBy)->setBuddy(control);
 }
 
 bool TForm::TakeFirstFocus() {

@@ -30,6 +30,14 @@ struct ControlDefinition {
     int TabOrder;       // entries: position in the focus order
 };
 
+// What a screen reader is told about a control beyond what it shows.
+struct AccessibleDefinition {
+    const char* Control;
+    const char* Name;         // null: none; a label is always named by its caption
+    const char* Description;  // null: none
+    const char* LabelledBy;   // the label that names the control on screen; null: none
+};
+
 struct FormDefinition {
     const char* Caption;
     int ClientWidth;
@@ -37,6 +45,7 @@ struct FormDefinition {
     TColor Color;
     TFont Font;
     std::span<const ControlDefinition> Controls;
+    std::span<const AccessibleDefinition> Accessible = {};
 };
 
 // Controls keep their place when the window is resized: there is no layout
@@ -44,7 +53,8 @@ struct FormDefinition {
 class TForm : public QWidget {
     Q_OBJECT
 public:
-    // Creates every control of the definition, in its order, owned by the window.
+    // Creates every control of the definition, in its order, owned by the window,
+    // and describes them; throws Exception when a description names no such control.
     TForm(TComponent* owner, const FormDefinition& definition);
 
     // The control created from the row with this name; null if absent or of another kind.
@@ -65,6 +75,10 @@ private:
     // focus or is clicked while the window is inactive.
     bool TakeFirstFocus();
     QWidget* CreateControl(const ControlDefinition& row, const TFont& formFont);
+    void Describe(const AccessibleDefinition& row);
+    // FindControl, but a missing control is a fault of the definition: throws Exception.
+    template <class Control>
+    Control* RequireControl(const std::string& name) const;
 
     std::vector<std::pair<std::string, QWidget*>> controls_;
     bool focusTaken_ = false;

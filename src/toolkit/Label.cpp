@@ -1,7 +1,9 @@
 #include "toolkit/Label.h"
 
+#include <QAccessible>
 #include <QFontMetrics>
 #include <QPainter>
+#include <utility>
 
 namespace {
 
@@ -9,16 +11,23 @@ constexpr int kLineFlags = Qt::TextSingleLine | Qt::TextExpandTabs;
 
 }  // namespace
 
-TLabel::TLabel(QWidget* parent, const TFont& font) : QWidget(parent), font_(font) {
+TLabel::TLabel(QWidget* parent, const TFont& font) : QLabel(parent), font_(font) {
     setFont(ToQFont(font_));
     setFocusPolicy(Qt::NoFocus);
     Measure();
 }
 
 void TLabel::SetCaption(std::string caption) {
-    caption_ = std::move(caption);
+    std::string previous = std::exchange(caption_, std::move(caption));
     Measure();
     update();
+    // Only while someone listens: each event builds the label's interface and
+    // converts both texts, which would slow every calculation.
+    if (!QAccessible::isActive()) return;
+    QAccessibleEvent nameChanged(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&nameChanged);
+    QAccessibleTextUpdateEvent textChanged(this, 0, QString::fromStdString(previous), QString::fromStdString(caption_));
+    QAccessible::updateAccessibility(&textChanged);
 }
 
 void TLabel::SetFixedTextWidth(int width) {

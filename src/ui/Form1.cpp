@@ -1,8 +1,10 @@
 #include "ui/Form1.h"
 
 #include "core/Exceptions.h"
+#include "toolkit/Accessibility.h"
 #include "ui/FormDefinition.h"
 #include "ui/Recalculate.h"
+#include "ui/ResultLabels.h"
 
 #include <string>
 #include <type_traits>
@@ -67,6 +69,8 @@ TForm1::TForm1(TComponent* owner) : TForm(owner, kForm1Definition) {
             (this->*handler)(sender, key, shift);
         };
     }
+    for (const ResultLabel& result : kResultLabels)
+        SetAccessibleDescription(*(this->*result.label), result.description);
 }
 
 void TForm1::Edit1KeyDown(TObject*, std::uint16_t& Key, TShiftState) {

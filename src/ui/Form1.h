@@ -49,6 +49,9 @@ public:
     TLabel* Label32;
     TLabel* Label33;
 
+    // Curves on Image1 since the window opened: none is ever erased.
+    int CurvesDrawn = 0;
+
     void Edit1KeyDown(TObject* Sender, std::uint16_t& Key, TShiftState Shift);
     void Edit2KeyDown(TObject* Sender, std::uint16_t& Key, TShiftState Shift);
     void Edit3KeyDown(TObject* Sender, std::uint16_t& Key, TShiftState Shift);

@@ -1,5 +1,7 @@
 #include "ui/FormDefinition.h"
 
+#include "ui/ChartDescription.h"
+
 const TFont kTitleFont{"Tahoma", 18, clWindowText};
 const TFont kHeaderFont{"Tahoma", -11, clBlack};
 
@@ -57,8 +59,21 @@ const ControlDefinition kControls[] = {
 };
 // clang-format on
 
+// Each entry is named by its caption label with the unit it takes; the
+// result labels' descriptions are in ResultLabels.h.
+// clang-format off
+const AccessibleDefinition kAccessible[] = {
+//   control   name                                             description              labelled by
+    {"Edit1",  "Fläche in m²",                                  nullptr,                 "Label1"},
+    {"Edit2",  "Spannweite in m",                               nullptr,                 "Label2"},
+    {"Edit3",  "Geschwindigkeit in km/h",                       nullptr,                 "Label21"},
+    {"Edit4",  "Geschwindigkeit in mph",                        nullptr,                 "Label25"},
+    {"Image1", "Diagramm: Nickmoment über der Geschwindigkeit", kEmptyChartDescription,  nullptr},
+};
+// clang-format on
+
 }  // namespace
 
 const FormDefinition kForm1Definition{
-    "Pitchmoment", 681, 349, clBtnFace, TFont{"Tahoma", -11, clWindowText}, kControls,
+    "Pitchmoment", 681, 349, clBtnFace, TFont{"Tahoma", -11, clWindowText}, kControls, kAccessible,
 };

@@ -5,6 +5,8 @@
 #include "core/FloatEnv.h"
 #include "model/NumberText.h"
 #include "model/PitchMoment.h"
+#include "toolkit/Accessibility.h"
+#include "ui/ChartDescription.h"
 #include "ui/Form1.h"
 #include "ui/ResultLabels.h"
 
@@ -92,6 +94,8 @@ void DrawMomentChart(double area, double span) {
     canvas.Pen.Color = NextCurveColor();
     canvas.Pen.Width = 2;
     DrawCurve(canvas, area, span);
+    // Before the crosses, which can fail: the curve is on the chart by then.
+    SetAccessibleDescription(*Form1->Image1, ChartDescription(++Form1->CurvesDrawn, canvas.Pen.Color));
 
     canvas.Pen.Color = clBlack;
     DrawCross(canvas, {ResultLabelAt(ResultSpeed::KmhEntry, MomentUnit::Kpm), &TForm1::Edit3, 1.0L});

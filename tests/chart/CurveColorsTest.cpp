@@ -9,18 +9,14 @@ namespace {
 struct CycleStep {
     TColor color;
     std::int32_t indexAfter;
+    const char* name;  // what a screen reader says
 };
 
 // Colours as packed 0x00BBGGRR literals, independent of the named constants.
 constexpr CycleStep kCycle[] = {
-    {0x0000FF, 1},  // red
-    {0x008000, 2},  // green
-    {0xFF0000, 3},  // blue
-    {0x800080, 4},  // purple
-    {0x00FFFF, 5},  // yellow
-    {0x00FF00, 6},  // lime
-    {0xFF00FF, 7},  // fuchsia
-    {0x000000, 0},  // black closes the cycle
+    {0x0000FF, 1, "Rot"},     {0x008000, 2, "Grün"},    {0xFF0000, 3, "Blau"},
+    {0x800080, 4, "Violett"}, {0x00FFFF, 5, "Gelb"},    {0x00FF00, 6, "Hellgrün"},
+    {0xFF00FF, 7, "Magenta"}, {0x000000, 0, "Schwarz"},  // black closes the cycle
 };
 
 class NextCurveColorTest : public testing::Test {
@@ -46,6 +42,12 @@ TEST_F(NextCurveColorTest, ContinuesFromWhereverTheIndexStands) {
     CurveColorIndex = 7;
     EXPECT_EQ(NextCurveColor(), 0x000000u);
     EXPECT_EQ(CurveColorIndex, 0);
+}
+
+TEST(CurveColorNameTest, EachColourOfTheCycleHasItsGermanNameAndNoOtherColourHasOne) {
+    for (const auto& step : kCycle) EXPECT_EQ(CurveColorName(step.color), step.name) << std::hex << step.color;
+    EXPECT_EQ(CurveColorName(0xFFFFFF), "");  // white
+    EXPECT_EQ(CurveColorName(0x000080), "");  // maroon
 }
 
 }  // namespace

@@ -1,0 +1,15 @@
+#pragma once
+// What a screen reader learns about the toolkit's own controls.
+
+#include <string_view>
+
+class QWidget;
+
+// Labels read as static texts named by their whole caption, images as
+// graphics, forms as windows; entries keep Qt's own line-edit interface.
+// Before the first control exists: Qt keeps the interface it made first for
+// an object, also one made before this. TApplication calls it.
+void InstallToolkitAccessibility();
+
+// What the control is or shows, beyond its name; a listening screen reader is told of the change.
+void SetAccessibleDescription(QWidget& control, std::string_view description);
