@@ -2,6 +2,7 @@
 // names, descriptions, the label relation from a form's table, and a table
 // that names a control the form does not have.
 #include "core/Exceptions.h"
+#include "support/AccessibleQuery.h"
 #include "toolkit/Accessibility.h"
 #include "toolkit/Form.h"
 
@@ -29,22 +30,6 @@ const AccessibleDefinition kAccessible[] = {
     {"Picture", "Diagramm",     "Leer",                     nullptr},
 };
 // clang-format on
-
-QAccessibleInterface* Interface(QObject* object) {
-    QAccessibleInterface* found = QAccessible::queryAccessibleInterface(object);
-    EXPECT_NE(found, nullptr);
-    return found;
-}
-
-std::string Text(QObject* object, QAccessible::Text kind) {
-    return Interface(object)->text(kind).toStdString();
-}
-
-std::vector<QObject*> Related(QObject* object, QAccessible::Relation relation) {
-    std::vector<QObject*> objects;
-    for (const auto& [other, kind] : Interface(object)->relations(relation)) objects.push_back(other->object());
-    return objects;
-}
 
 class ToolkitAccessibilityTest : public testing::Test {
 protected:

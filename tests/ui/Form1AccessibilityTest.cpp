@@ -5,6 +5,7 @@
 
 #include "chart/CurveColors.h"
 #include "core/Exceptions.h"
+#include "support/AccessibleQuery.h"
 #include "ui/Form1.h"
 #include "ui/FormDefinition.h"
 #include "ui/MomentChart.h"
@@ -81,22 +82,6 @@ constexpr const char* kCrosses = "; Kreuze bei den eingegebenen Geschwindigkeite
 
 QWidget* Control(const char* name) {
     return name ? Form1->FindControl<QWidget>(name) : nullptr;
-}
-
-QAccessibleInterface* Interface(QObject* object) {
-    QAccessibleInterface* found = QAccessible::queryAccessibleInterface(object);
-    EXPECT_NE(found, nullptr);
-    return found;
-}
-
-std::string Text(QObject* object, QAccessible::Text kind) {
-    return Interface(object)->text(kind).toStdString();
-}
-
-std::vector<QObject*> Related(QObject* object, QAccessible::Relation relation) {
-    std::vector<QObject*> objects;
-    for (const auto& [other, kind] : Interface(object)->relations(relation)) objects.push_back(other->object());
-    return objects;
 }
 
 // The entries a label names: the rows it is the label of.
