@@ -50,7 +50,8 @@ private:
 };
 
 TApplication::TApplication(int&, char** argv, std::string_view desktopId)
-    : desktopId_(desktopId), qt_(QtArguments(argv[0]), qtArgv_.data()) {
+    : desktopId_(desktopId), platformStart_(argv[0]), qt_(QtArguments(argv[0]), qtArgv_.data()) {
+    platformStart_.Release();
     ResetFloatEnvironment();
     RegisterApplicationFonts();
     InstallToolkitAccessibility();

@@ -1,6 +1,8 @@
 #pragma once
 // The application object: title, forms and the event loop.
 
+#include "toolkit/PlatformStart.h"
+
 #include <QApplication>
 #include <array>
 #include <functional>
@@ -22,6 +24,8 @@ public:
     // application ID of the program's desktop entry: Qt gets it as the desktop
     // file name and as the X11 resource name, by which desktops match the
     // running windows to the entry.
+    // Without a display to show windows on, ends the program with one line on
+    // standard error and status 1.
     TApplication(int& argc, char** argv, std::string_view desktopId = {});
     ~TApplication();
     TApplication(const TApplication&) = delete;
@@ -51,6 +55,7 @@ private:
     std::string resourceNameOption_ = "-name";
     std::array<char*, 4> qtArgv_{};
     int qtArgc_ = 1;
+    PlatformStartGuard platformStart_;  // only while qt_ is being built
     QApplication qt_;
     std::string title_;
     std::vector<std::unique_ptr<TForm>> forms_;

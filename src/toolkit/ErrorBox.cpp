@@ -2,8 +2,9 @@
 
 #include "core/FloatEnv.h"
 #include "toolkit/Application.h"
+#include "toolkit/ErrorMessageBox.h"
 
-#include <QMessageBox>
+#include <QApplication>
 #include <QPointer>
 #include <QWidget>
 
@@ -20,11 +21,7 @@ void ShowErrorBox(const Exception& failure) {
     const QString caption =
         Application ? QString::fromStdString(Application->Title()) : QGuiApplication::applicationDisplayName();
     QPointer<QWidget> previous = QApplication::activeWindow();
-    QMessageBox box(QMessageBox::Critical, caption, QString::fromStdString(ErrorBoxText(failure.Message())),
-                    QMessageBox::Ok, previous);
-    box.setTextFormat(Qt::PlainText);
-    box.setWindowModality(Qt::ApplicationModal);
-    box.exec();
+    ExecErrorMessageBox(caption, QString::fromStdString(ErrorBoxText(failure.Message())), previous);
 
     // Without a window manager nothing hands the activation back.
     if (previous) previous->activateWindow();

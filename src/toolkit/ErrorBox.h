@@ -12,7 +12,9 @@
 std::string ErrorBoxText(std::string_view message);
 
 // Shows the failure in a modal error box (title as caption, stop icon, OK)
-// over the active window, and returns when the user has closed it.
+// over the active window, and returns when the user has closed it. The box
+// fits the screen; a text too long for it is shown cut, and Ctrl+C copies
+// the whole text.
 void ShowErrorBox(const Exception& failure);
 
 // Shows a caught failure: an Exception with its message; anything else, a

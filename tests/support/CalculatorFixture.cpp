@@ -6,6 +6,7 @@
 #include "ui/Form1.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
@@ -48,8 +49,11 @@ std::optional<ErrorBoxSeen> CalculatorTest::PressKey(TEdit* entry, int qtKey, Qt
         for (QWidget* widget : QApplication::topLevelWidgets()) {
             auto* box = qobject_cast<QMessageBox*>(widget);
             if (box == nullptr || !box->isVisible()) continue;
-            seen = ErrorBoxSeen{box->text().toStdString(), box->windowTitle().toStdString(),
-                                box->icon() == QMessageBox::Critical};
+            QGuiApplication::clipboard()->clear();
+            QTest::keyClick(box->windowHandle(), Qt::Key_C, Qt::ControlModifier);
+            seen =
+                ErrorBoxSeen{box->text().toStdString(), box->windowTitle().toStdString(),
+                             box->icon() == QMessageBox::Critical, QGuiApplication::clipboard()->text().toStdString()};
             box->done(QMessageBox::Ok);
         }
     });

@@ -12,11 +12,13 @@
 
 class TEdit;
 
-// What an error box showed before the fixture closed it.
+// What an error box showed before the fixture closed it, and what Ctrl+C in
+// it copied.
 struct ErrorBoxSeen {
     std::string text;
     std::string caption;
     bool stopIcon = false;
+    std::string copied;
 };
 
 // The packed colour of a bitmap pixel, for comparing with the colour constants.

@@ -1,10 +1,17 @@
 #include "support/FloatTesting.h"
 #include "toolkit/Application.h"
 #include "toolkit/DispatchGuard.h"
+#include "toolkit/ErrorBox.h"
+#include "toolkit/ErrorMessageBox.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QClipboard>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -13,6 +20,7 @@
 #include <functional>
 #include <memory>
 #include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -49,11 +57,29 @@ protected:
         QTimer::singleShot(0, [this] { Inspect(); });
     }
 
+    // Once the box is open and active: hands it to `look`, then presses OK.
+    void AtNextBox(std::function<void(QMessageBox&)> look) {
+        look_ = std::move(look);
+        QTimer::singleShot(0, [this] { Look(); });
+    }
+
     std::unique_ptr<QWidget> window_;
     QLineEdit* entry_;
     SeenBox seen_;
 
 private:
+    void Look() {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || QApplication::activeWindow() != box) {
+            QTimer::singleShot(10, [this] { Look(); });
+            return;
+        }
+        look_(*box);
+        box->button(QMessageBox::Ok)->click();
+    }
+
+    std::function<void(QMessageBox&)> look_;
+
     void Inspect() {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (!box) {
@@ -139,6 +165,206 @@ TEST_F(ErrorBoxFixture, TheGuardShowsWhatEscapesAHandlerAndReportsThatItEndedEar
     bool ran = false;
     EXPECT_TRUE(GuardedDispatch([&] { ran = true; }));
     EXPECT_TRUE(ran);
+}
+
+QLabel* TextLabel(const QMessageBox& box) {
+    return box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+}
+
+// Ctrl+C as the user types it: to the box's window, whose focus widget gets it first.
+QString CopiedWithCtrlC(QMessageBox& box) {
+    QGuiApplication::clipboard()->setText(QStringLiteral("vorher"));
+    QTest::keyClick(box.windowHandle(), Qt::Key_C, Qt::ControlModifier);
+    return QGuiApplication::clipboard()->text();
+}
+
+std::string Digits(std::size_t count) {
+    return std::string(count, '7');
+}
+
+std::string Words(std::size_t count) {
+    std::string text;
+    for (std::size_t i = 0; i < count; ++i) text += "Wort ";
+    return text;
+}
+
+std::string Lines(std::size_t count) {
+    std::string text;
+    for (std::size_t i = 0; i < count; ++i) text += "Zeile\n";
+    return text;
+}
+
+// The text with every blank and line break removed.
+QString Squeezed(QString text) {
+    text.remove(QLatin1Char(' '));
+    text.remove(QLatin1Char('\n'));
+    return text;
+}
+
+struct MessageCase {
+    const char* what;
+    std::string message;
+};
+
+// What a plain QMessageBox, as the box was built before, shows for a text.
+struct PlainBox {
+    QString labelText;
+    QSize size;
+    bool wordWrap;
+    Qt::TextInteractionFlags interaction;
+};
+
+PlainBox ShowPlainBox(const QString& caption, const QString& text, QWidget* owner) {
+    QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok, owner);
+    box.setTextFormat(Qt::PlainText);
+    box.setWindowModality(Qt::ApplicationModal);
+    box.show();
+    const QLabel* label = TextLabel(box);
+    return {label->text(), box.size(), label->wordWrap(), label->textInteractionFlags()};
+}
+
+TEST_F(ErrorBoxFixture, MessagesThatFitAreShownAsAPlainMessageBoxShowsThem) {
+    const MessageCase cases[] = {
+        {"not a number", "'abc' ist kein gültiger Gleitkommawert"},
+        {"overflow", "Gleitkommaüberlauf"},
+        {"empty", ""},
+        {"forty digits", "'" + Digits(40) + "x' ist kein gültiger Gleitkommawert"},
+        {"sentence wrapped by Qt", Words(80)},
+    };
+    for (const auto& c : cases) {
+        const QString boxText = QString::fromStdString(ErrorBoxText(c.message));
+        const PlainBox plain = ShowPlainBox(QString::fromStdString(Application->Title()), boxText, window_.get());
+        bool seen = false;
+        AtNextBox([&](QMessageBox& box) {
+            seen = true;
+            const QLabel* label = TextLabel(box);
+            ASSERT_NE(label, nullptr);
+            EXPECT_EQ(label->text(), boxText) << c.what;
+            EXPECT_EQ(box.text(), boxText) << c.what;
+            EXPECT_EQ(box.size(), plain.size) << c.what;
+            EXPECT_EQ(label->wordWrap(), plain.wordWrap) << c.what;
+            EXPECT_EQ(label->textInteractionFlags(), plain.interaction) << c.what;
+            EXPECT_EQ(CopiedWithCtrlC(box), boxText) << c.what;
+        });
+        ShowErrorBox(Exception(c.message));
+        EXPECT_TRUE(seen) << c.what;
+    }
+}
+
+struct LongCase {
+    const char* what;
+    std::string message;
+    bool cut;  // more than the screen holds
+};
+
+TEST_F(ErrorBoxFixture, ALongTextIsBrokenAndCutToFitTheScreenAndCtrlCCopiesAllOfIt) {
+    const LongCase cases[] = {
+        {"a few hundred digits", "'" + Digits(300) + "x' ist kein gültiger Gleitkommawert", false},
+        {"100 KB of digits", "'" + Digits(100'000) + "x' ist kein gültiger Gleitkommawert", true},
+        {"words taller than the screen", Words(20'000), true},
+        {"lines taller than the screen", Lines(2'000), true},
+    };
+    for (const auto& c : cases) {
+        const QString boxText = QString::fromStdString(ErrorBoxText(c.message));
+        bool seen = false;
+        AtNextBox([&](QMessageBox& box) {
+            seen = true;
+            const QRect screen = window_->screen()->availableGeometry();
+            EXPECT_TRUE(screen.contains(box.frameGeometry()))
+                << c.what << ": box at " << box.frameGeometry().x() << "," << box.frameGeometry().y() << " "
+                << box.frameGeometry().width() << "x" << box.frameGeometry().height();
+            const QLabel* label = TextLabel(box);
+            ASSERT_NE(label, nullptr);
+            QStringList shown = label->text().split(QLatin1Char('\n'));
+            EXPECT_GT(shown.size(), 1) << c.what;
+            // Every line shows whole within the label.
+            const QFontMetrics metrics(label->font());
+            for (const QString& line : shown)
+                EXPECT_LE(metrics.horizontalAdvance(line), label->contentsRect().width()) << c.what;
+            EXPECT_LE(label->sizeHint().height(), label->height()) << c.what;
+            EXPECT_EQ(shown.back().endsWith(QChar(0x2026)), c.cut) << c.what;
+            // Broken and cut, never changed.
+            if (c.cut) {
+                shown.back().chop(1);
+                EXPECT_TRUE(Squeezed(boxText).startsWith(Squeezed(shown.join(QLatin1Char('\n'))))) << c.what;
+            } else {
+                EXPECT_EQ(Squeezed(shown.join(QLatin1Char('\n'))), Squeezed(boxText)) << c.what;
+            }
+
+            EXPECT_EQ(CopiedWithCtrlC(box), boxText) << c.what;
+            EXPECT_EQ(QAccessible::queryAccessibleInterface(const_cast<QLabel*>(label))->text(QAccessible::Name),
+                      boxText)
+                << c.what;
+        });
+        ShowErrorBox(Exception(c.message));
+        EXPECT_TRUE(seen) << c.what;
+    }
+}
+
+// A click puts the focus on the text; Ctrl+C there still copies the whole
+// text, or the part the user selected.
+TEST_F(ErrorBoxFixture, CtrlCOnTheClickedTextCopiesItsSelectionOrElseTheWholeText) {
+    const std::string message = "'abc' ist kein gültiger Gleitkommawert";
+    bool seen = false;
+    AtNextBox([&](QMessageBox& box) {
+        seen = true;
+        QLabel* label = TextLabel(box);
+        ASSERT_NE(label, nullptr);
+        if (!label->textInteractionFlags().testFlag(Qt::TextSelectableByMouse))
+            GTEST_SKIP() << "this style makes the box's text unselectable";
+        QTest::mouseClick(label, Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
+        ASSERT_EQ(QApplication::focusWidget(), label);
+        EXPECT_EQ(CopiedWithCtrlC(box).toStdString(), ErrorBoxText(message));
+        label->setSelection(1, 3);
+        EXPECT_EQ(CopiedWithCtrlC(box), "abc");
+    });
+    ShowErrorBox(Exception(message));
+    EXPECT_TRUE(seen);
+}
+
+struct DisplayCase {
+    const char* what;
+    QString text;
+    int width;
+    int maxLines;
+    bool cut;
+    bool wholeWords;  // every line made of whole "Wort"s
+};
+
+TEST(ErrorBoxDisplayTextTest, BreaksAtBlanksOrAnywhereAndCutsWithAnEllipsisOnlyWhereTextIsLeft) {
+    const QFont font = QApplication::font("QMessageBox");
+    const QFontMetrics metrics(font);
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");  // outside the BMP: a surrogate pair
+    const DisplayCase cases[] = {
+        {"digits", QString::fromStdString(Digits(5'000)), 200, 10, true, false},
+        {"digits on one line", QString::fromStdString(Digits(5'000)), 200, 1, true, false},
+        {"words", QString::fromStdString(Words(3'000)), 200, 10, true, true},
+        {"short", QStringLiteral("kurz und gut"), 200, 3, false, false},
+        {"exactly filling its lines", QStringLiteral("Wort Wort Wort"), metrics.horizontalAdvance("Wort") + 2, 3, false,
+         true},
+        {"line breaks", QStringLiteral("eins\nzwei\ndrei\nvier"), 200, 2, true, false},
+        {"surrogate pairs", emoji.repeated(3'000), 150, 4, true, false},
+    };
+    for (const auto& c : cases) {
+        const QString display = ErrorBoxDisplayText(c.text, font, c.width, c.maxLines);
+        QStringList lines = display.split(QLatin1Char('\n'));
+        EXPECT_LE(lines.size(), c.maxLines) << c.what;
+        for (const QString& line : lines) EXPECT_LE(metrics.horizontalAdvance(line), c.width) << c.what;
+        EXPECT_EQ(lines.back().endsWith(QChar(0x2026)), c.cut) << c.what;
+        if (c.cut) lines.back().chop(1);
+        const QString shown = lines.join(QLatin1Char('\n'));
+        // Cut, never changed: what shows is the beginning of the text, or all of it.
+        if (c.cut) {
+            EXPECT_TRUE(Squeezed(c.text).startsWith(Squeezed(shown))) << c.what;
+        } else {
+            EXPECT_EQ(Squeezed(shown), Squeezed(c.text)) << c.what;
+        }
+        EXPECT_TRUE(shown.isValidUtf16()) << c.what;
+        for (qsizetype i = 0; c.wholeWords && i + 1 < lines.size(); ++i) {
+            const QStringList words = lines[i].split(QLatin1Char(' '));
+            EXPECT_EQ(words.count(QStringLiteral("Wort")), words.size()) << c.what << ": line " << i;
+        }
+    }
 }
 
 }  // namespace

@@ -127,6 +127,7 @@ TEST_P(RecalculateFailureTest, StopsAtItsStepAndShowsTheBox) {
 
     ASSERT_TRUE(box.has_value());
     EXPECT_EQ(box->text, failure.boxText);
+    EXPECT_EQ(box->copied, failure.boxText);
     ASSERT_NE(Application, nullptr);
     EXPECT_EQ(box->caption, Application->Title());
     EXPECT_TRUE(box->stopIcon);
@@ -142,6 +143,25 @@ TEST_P(RecalculateFailureTest, StopsAtItsStepAndShowsTheBox) {
 
 INSTANTIATE_TEST_SUITE_P(Causes, RecalculateFailureTest, testing::ValuesIn(kFailures),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// An entry takes any length; the box shows what fits, Ctrl+C in it gives the
+// whole message, and the entry keeps its text.
+TEST_F(RecalculateTest, AMegabyteEntryComesBackWholeInTheBoxAndStaysInTheEntry) {
+    std::string words;
+    while (words.size() < (1u << 20)) words += "Größe über 7 ";
+    const std::string entries[] = {std::string(1u << 20, '7') + "x", words};
+    for (const std::string& entry : entries) {
+        SetEntries("11,5", "9,2", entry, "50");
+        const auto box = PressKey(Form1->Edit3, Qt::Key_Return);
+        ASSERT_TRUE(box.has_value());
+        const std::string expected = "'" + entry + "' ist kein gültiger Gleitkommawert.";
+        EXPECT_TRUE(box->copied == expected) << "copied " << box->copied.size() << " bytes, expected "
+                                             << expected.size() << ", entry starts " << entry.substr(0, 20);
+        EXPECT_TRUE(Form1->Edit3->Text() == entry) << "entry starts " << entry.substr(0, 20);
+        EXPECT_EQ(Caption(kWriteOrder[3]), kDefaultTexts[3]);
+        EXPECT_EQ(Caption(kWriteOrder[4]), "-");
+    }
+}
 
 TEST_F(RecalculateTest, FailedCalculationKeepsEarlierResultsAndTheNextOneTakesItsColour) {
     PressEnter();

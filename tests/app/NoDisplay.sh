@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# The real program started where it cannot show its window: no DISPLAY, a
+# display that does not exist, one that refuses the connection, Wayland asked
+# for (without a compositor, or without Qt's Wayland plugin when qt6-wayland
+# is not installed), a platform plugin that does not exist.
+# Each time: status 1, nothing on standard output and one German line on
+# standard error that names what was tried.
+#   NoDisplay.sh PROGRAM
+set -uo pipefail
+program=$1
+skip=77
+
+command -v Xvfb >/dev/null || { echo "Xvfb is not installed"; exit $skip; }
+
+tmp=$(mktemp -d)
+cleanup() {
+  [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null
+  rm -rf "$tmp"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+name=$(basename "$program")
+# expect WHAT NAMED [VAR=VALUE...]: runs the program with only these display settings.
+expect() {
+  local what=$1 named=$2
+  shift 2
+  env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_SESSION_TYPE -u QT_QPA_PLATFORM "$@" \
+    "$program" >"$tmp/out" 2>"$tmp/err" </dev/null
+  local status=$?
+  [ "$status" -eq 1 ] || { cat "$tmp/err"; fail "$what: exit status $status"; }
+  [ ! -s "$tmp/out" ] || fail "$what: wrote to standard output"
+  [ "$(wc -l <"$tmp/err")" -eq 1 ] || { cat "$tmp/err"; fail "$what: not exactly one line on standard error"; }
+  local line
+  line=$(cat "$tmp/err")
+  [[ "$line" == "$name: Das Fenster kann nicht angezeigt werden: "*. ]] || fail "$what: $line"
+  [[ "$line" == *"$named"* ]] || fail "$what: does not name $named: $line"
+  echo "ok: $what: $line"
+}
+
+# A display number with neither a server nor a lock.
+free=
+for n in $(seq 90 199); do
+  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then free=$n; break; fi
+done
+[ -n "$free" ] || fail "no free display number"
+
+expect "DISPLAY unset" "DISPLAY ist nicht gesetzt"
+expect "no such display" "»:$free«" DISPLAY=":$free"
+expect "Wayland asked for" "wayland" QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=pitchmoment-none \
+  XDG_RUNTIME_DIR="$tmp"
+expect "no such platform plugin" "»keine-plattform«" QT_QPA_PLATFORM=keine-plattform
+
+# A server that wants a cookie the program does not have.
+xauth -f "$tmp/cookies" add :0 . "$(mcookie)" 2>/dev/null || fail "could not write a cookie"
+Xvfb -displayfd 3 -auth "$tmp/cookies" -nolisten tcp 3>"$tmp/display" 2>/dev/null &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.05; done
+[ -s "$tmp/display" ] || fail "Xvfb did not start"
+refusing=":$(cat "$tmp/display")"
+expect "display refusing the connection" "»$refusing«" DISPLAY="$refusing" XAUTHORITY=/dev/null
+echo "PASS"
