@@ -92,20 +92,13 @@ void BM_EnterToErrorBox(benchmark::State& state, std::string (*makeText)(std::si
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0));
 }
-BENCHMARK_CAPTURE(BM_EnterToErrorBox, digits, NotANumber)
-    ->Arg(1 << 10)
-    ->Arg(100 << 10)
-    ->Arg(1 << 20)
-    ->Arg(10 << 20)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_EnterToErrorBox, words, Words)
-    ->Arg(1 << 10)
-    ->Arg(100 << 10)
-    ->Arg(1 << 20)
-    ->Arg(10 << 20)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+// Entry texts of 1 KB, 100 KB, 1 MB and 10 MB, timed by the benchmark itself.
+void EntrySizes(benchmark::internal::Benchmark* run) {
+    run->Arg(1 << 10)->Arg(100 << 10)->Arg(1 << 20)->Arg(10 << 20);
+    run->UseManualTime()->Unit(benchmark::kMillisecond);
+}
+BENCHMARK_CAPTURE(BM_EnterToErrorBox, digits, NotANumber)->Apply(EntrySizes);
+BENCHMARK_CAPTURE(BM_EnterToErrorBox, words, Words)->Apply(EntrySizes);
 
 // The entry's own share: the box takes the activation, and the entry loses
 // the focus. Qt's line edit spends time on the whole text there.
