@@ -13,12 +13,7 @@ for tool in Xvfb dbus-run-session timeout; do
 done
 [ -x /usr/libexec/at-spi-bus-launcher ] || { echo "at-spi2-core is not installed"; exit 77; }
 
-tmp=$(mktemp -d)
-cleanup() {
-  [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null
-  rm -rf "$tmp"
-}
-trap cleanup EXIT
+make_private_scratch
 
 start_private_display "$tmp" || { echo "Xvfb did not start"; exit 1; }
 

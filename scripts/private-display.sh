@@ -12,3 +12,16 @@ start_private_display() {
   export DISPLAY=:$(cat "$1/display") QT_QPA_PLATFORM=xcb LC_ALL=de_DE.UTF-8
   unset WAYLAND_DISPLAY
 }
+
+# A scratch folder in $tmp; on exit the program ($app_pid, once started), the
+# X server and the folder go away.
+#   make_private_scratch   sets tmp
+make_private_scratch() {
+  tmp=$(mktemp -d)
+  trap end_private_scratch EXIT
+}
+end_private_scratch() {
+  if [ -n "${app_pid:-}" ]; then kill "$app_pid" 2>/dev/null || true; fi
+  if [ -n "${xvfb_pid:-}" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
+  rm -rf "$tmp"
+}

@@ -14,13 +14,7 @@ for tool in Xvfb xdotool xclip xwininfo; do
   command -v "$tool" >/dev/null || { echo "$tool is not installed"; exit $skip; }
 done
 
-tmp=$(mktemp -d)
-cleanup() {
-  [ -n "${app_pid:-}" ] && kill "$app_pid" 2>/dev/null
-  [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null
-  rm -rf "$tmp"
-}
-trap cleanup EXIT
+make_private_scratch
 fail() { echo "FAIL: $*"; exit 1; }
 
 start_private_display "$tmp" || fail "Xvfb did not start"

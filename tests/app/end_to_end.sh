@@ -14,13 +14,7 @@ skip=77
 command -v Xvfb >/dev/null || { echo "Xvfb is not installed"; exit $skip; }
 command -v xdotool >/dev/null || { echo "xdotool is not installed"; exit $skip; }
 
-tmp=$(mktemp -d)
-cleanup() {
-  [ -n "${app_pid:-}" ] && kill "$app_pid" 2>/dev/null
-  [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null
-  rm -rf "$tmp"
-}
-trap cleanup EXIT
+make_private_scratch
 fail() { echo "FAIL: $*"; exit 1; }
 
 start_private_display "$tmp" || fail "Xvfb did not start"

@@ -8,8 +8,7 @@ source "$here/../../scripts/private-display.sh"
 source "$here/installed-tree.sh"
 build=$1 prefix=$2 version=$3 send_close=$4
 
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
+make_private_scratch
 DESTDIR=$tmp/root cmake --install "$build" >"$tmp/install.log" 2>&1 ||
   { cat "$tmp/install.log"; fail "cmake --install failed"; }
 check_installed "$tmp/root$prefix" "$version" "$send_close"

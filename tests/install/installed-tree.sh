@@ -99,19 +99,19 @@ check_man_page() {
 # started from where it was installed, shows its window with the application
 # ID as the instance part of WM_CLASS (the class part stays the title), the
 # 32x32 window icon rendered from the SVG, and ends with status 0 when closed.
-# Needs start_private_display from scripts/private-display.sh.
+# Runs in the scratch folder of make_private_scratch (scripts/private-display.sh),
+# whose exit ends the program and the X server after a failure.
 check_program() {
-  local program=$1 send_close=$2 icon_png=$3 tmp
-  tmp=$(mktemp -d)
+  local program=$1 send_close=$2 icon_png=$3 window
   start_private_display "$tmp" || fail "Xvfb did not start"
   (cd / && exec "$program") 2>"$tmp/stderr" &
-  local pid=$! window
-  window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$pid" 2>/dev/null | head -n 1)
-  [ -n "$window" ] || { cat "$tmp/stderr"; kill "$pid" "$xvfb_pid"; fail "the installed program showed no window"; }
+  app_pid=$!
+  window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$app_pid" 2>/dev/null | head -n 1)
+  [ -n "$window" ] || { cat "$tmp/stderr"; fail "the installed program showed no window"; }
 
   local wm_class
   wm_class=$(xprop -id "$window" -notype WM_CLASS)
-  [ "$wm_class" = "WM_CLASS = \"$app_id\", \"pitchmoment\"" ] || { kill "$pid" "$xvfb_pid"; fail "$wm_class"; }
+  [ "$wm_class" = "WM_CLASS = \"$app_id\", \"pitchmoment\"" ] || fail "$wm_class"
 
   # _NET_WM_ICON is width, height, then one ARGB number per pixel; the PNG's
   # RGBA bytes are packed the same way. Qt keeps the icon premultiplied, so
@@ -129,20 +129,18 @@ check_program() {
     NR <= 2 { if ($1 != $2) exit 1; next }
     { for (s = 0; s <= 24; s += 8) { d = premultiplied($1, s) - premultiplied($2, s); if (d > 1 || d < -1) exit 1 } }
     END { if (NR != 2 + 32 * 32) exit 1 }' ||
-    { kill "$pid" "$xvfb_pid"; fail "the window icon is not the 32x32 rendering of the SVG"; }
+    fail "the window icon is not the 32x32 rendering of the SVG"
 
   # As end_to_end.sh does: the close request again each second under load.
   for i in $(seq 200); do
     [ $((i % 20)) -eq 1 ] && "$send_close" "$window"
-    kill -0 "$pid" 2>/dev/null || break
+    kill -0 "$app_pid" 2>/dev/null || break
     sleep 0.05
   done
-  kill -0 "$pid" 2>/dev/null && { kill "$pid" "$xvfb_pid"; fail "the program still runs after its window was closed"; }
+  kill -0 "$app_pid" 2>/dev/null && fail "the program still runs after its window was closed"
   local status=0
-  wait "$pid" || status=$?
-  kill "$xvfb_pid" 2>/dev/null
-  wait "$xvfb_pid" 2>/dev/null
-  rm -rf "$tmp"
+  wait "$app_pid" || status=$?
+  app_pid=
   [ "$status" -eq 0 ] || fail "the installed program ended with status $status"
 }
 

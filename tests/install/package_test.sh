@@ -10,8 +10,7 @@ source "$here/../../scripts/private-display.sh"
 source "$here/installed-tree.sh"
 build=$1 version=$2 debian_version=$3 send_close=$4
 
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
+make_private_scratch
 cpack --config "$build/CPackConfig.cmake" -B "$tmp/package" >"$tmp/cpack.log" 2>&1 ||
   { cat "$tmp/cpack.log"; fail "cpack failed"; }
 deb=$tmp/package/pitchmoment_${debian_version}_$(dpkg --print-architecture).deb
