@@ -1,7 +1,7 @@
 #pragma once
 // The chart's fixed scale, and the conversion of a computed coordinate to a pixel.
 
-#include "core/FloatEnv.h"
+#include "core/Extended.h"
 
 #include <cstdint>
 
@@ -17,14 +17,14 @@ inline constexpr int kChartPixelsPerKpm = 8;
 // The column of a speed and the row of a moment, in extended precision and
 // not yet truncated: callers add any offset first (CheckedAdd). A speed or
 // moment read from a text near the top of the extended range overflows here.
-inline long double SpeedColumn(long double kmh) {
+inline Extended SpeedColumn(Extended kmh) {
     return CheckedMultiply(CheckedSubtract(kmh, kChartFirstSpeed), kChartPixelsPerKmh);
 }
-inline long double MomentRow(long double kpm) {
+inline Extended MomentRow(Extended kpm) {
     return CheckedSubtract(kChartHeight, CheckedMultiply(kpm, kChartPixelsPerKpm));
 }
 
 // Truncates toward zero to a 32-bit pixel coordinate. Values beyond the
 // 32-bit range saturate at its ends and NaN gives 0: such points lie far
 // outside the 400 x 240 bitmap, and the line towards them is clipped anyway.
-std::int32_t TruncateToPixel(long double coordinate);
+std::int32_t TruncateToPixel(Extended coordinate);

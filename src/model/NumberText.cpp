@@ -7,22 +7,21 @@
 #include "model/detail/NumberScan.h"
 
 #include <cmath>
-#include <limits>
 #include <optional>
 
 namespace {
 
 // Digits of the largest finite extended value (about 1.19e4932).
-constexpr std::int64_t kLargestExtendedDigits = std::numeric_limits<long double>::max_exponent10 + 1;
+constexpr std::int64_t kLargestExtendedDigits = 4933;
 
 // The value of a scanned text, or nullopt when the value or the whole number
 // of its digits exceeds the extended range.
-std::optional<long double> ValueOf(const ScannedNumber& number) {
-    if (number.digits.empty()) return number.negative ? -0.0L : 0.0L;
+std::optional<Extended> ValueOf(const ScannedNumber& number) {
+    if (number.digits.empty()) return Extended(number.negative ? -0.0 : 0.0);
     if (number.wholeDigitCount > kLargestExtendedDigits) return std::nullopt;
     if (number.wholeDigitCount == kLargestExtendedDigits && !DecimalToExtended(number.digits, number.digitsScale))
         return std::nullopt;
-    const std::optional<long double> magnitude =
+    const std::optional<Extended> magnitude =
         DecimalToExtended(number.digits, number.digitsScale + number.decimalExponent);
     if (!magnitude) return std::nullopt;
     return number.negative ? -*magnitude : *magnitude;
@@ -65,9 +64,9 @@ std::string LayOut(const DecimalForm& form, char mark) {
 
 }  // namespace
 
-long double TextToNumber(std::string_view text) {
+Extended TextToNumber(std::string_view text) {
     const std::optional<ScannedNumber> number = ScanNumber(text, DecimalMark);
-    const std::optional<long double> value = number ? ValueOf(*number) : std::nullopt;
+    const std::optional<Extended> value = number ? ValueOf(*number) : std::nullopt;
     if (!value) throw EConvertError("'" + std::string(text) + "' ist kein gültiger Gleitkommawert");
     return *value;
 }

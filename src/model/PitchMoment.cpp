@@ -2,8 +2,6 @@
 
 #include "core/FloatEnv.h"
 
-#include <cmath>
-
 namespace {
 
 // Each constant keeps the width it is stored in; the widths decide the last bits.
@@ -14,29 +12,29 @@ constexpr double kMomentCoefficient = 0.03;
 // The operations of the steps: plain, or checked so that a fault is raised at
 // the operation that causes it.
 struct PlainOperations {
-    static long double Multiply(long double a, long double b) { return a * b; }
-    static long double Divide(long double a, long double b) { return a / b; }
+    static Extended Multiply(Extended a, Extended b) { return a * b; }
+    static Extended Divide(Extended a, Extended b) { return a / b; }
 };
 
 struct CheckedOperations {
-    static long double Multiply(long double a, long double b) { return CheckedMultiply(a, b); }
-    static long double Divide(long double a, long double b) { return CheckedDivide(a, b); }
+    static Extended Multiply(Extended a, Extended b) { return CheckedMultiply(a, b); }
+    static Extended Divide(Extended a, Extended b) { return CheckedDivide(a, b); }
 };
 
 template <class Operations>
-long double MomentSteps(double area, double span, double speed) {
+Extended MomentSteps(double area, double span, double speed) {
     // Extended product, rounded once to double: the speed in m/s.
-    const long double v = RoundToDouble(Operations::Multiply(speed, kMetresPerSecondPerKmh));
-    long double t = Operations::Multiply(v, v);
+    const Extended v = RoundToDouble(Operations::Multiply(speed, kMetresPerSecondPerKmh));
+    Extended t = Operations::Multiply(v, v);
     t = Operations::Multiply(t, kPressurePerSpeedSquared);
     t = Operations::Multiply(t, area);
-    const long double chord = Operations::Divide(area, span);
+    const Extended chord = Operations::Divide(area, span);
     t = Operations::Multiply(t, chord);
     return Operations::Multiply(t, kMomentCoefficient);
 }
 
 // Out of line, so that the plain steps keep none of their intermediates for it.
-[[gnu::noinline, gnu::cold]] long double CheckedMomentSteps(double area, double span, double speed) {
+[[gnu::noinline, gnu::cold]] Extended CheckedMomentSteps(double area, double span, double speed) {
     return MomentSteps<CheckedOperations>(area, span, speed);
 }
 
@@ -47,9 +45,9 @@ long double MomentSteps(double area, double span, double speed) {
 // every later product keeps, so the plain steps run first and only a result
 // that is not finite runs them again checked: that run raises the fault at
 // its operation, or passes on the infinity of an infinite speed.
-long double PitchMoment(double area, double span, double speed) {
-    const long double moment = MomentSteps<PlainOperations>(area, span, speed);
-    if (std::isfinite(moment)) [[likely]]
+Extended PitchMoment(double area, double span, double speed) {
+    const Extended moment = MomentSteps<PlainOperations>(area, span, speed);
+    if (IsFinite(moment)) [[likely]]
         return moment;
     return CheckedMomentSteps(area, span, speed);
 }

@@ -45,7 +45,7 @@ void DrawCurve(TCanvas& canvas, double area, double span) {
 struct CrossSource {
     TLabel* TForm1::*momentLabel;
     TEdit* TForm1::*speedEntry;
-    long double kmhPerUnit;  // 1 (exact) for a km/h entry
+    Extended kmhPerUnit;  // 1 (exact) for a km/h entry
 };
 
 // One end of a stroke of a cross, as its offset from the centre.
@@ -64,9 +64,9 @@ struct Pixel {
 // the corner before the entry is read. The offset is added before
 // truncating, never after.
 Pixel ReadCorner(const CrossSource& source, CrossCorner corner) {
-    const long double moment = TextToNumber((Form1->*source.momentLabel)->Caption());
+    const Extended moment = TextToNumber((Form1->*source.momentLabel)->Caption());
     const std::int32_t y = TruncateToPixel(CheckedAdd(MomentRow(moment), corner.dy));
-    const long double speed = CheckedMultiply(TextToNumber((Form1->*source.speedEntry)->Text()), source.kmhPerUnit);
+    const Extended speed = CheckedMultiply(TextToNumber((Form1->*source.speedEntry)->Text()), source.kmhPerUnit);
     const std::int32_t x = TruncateToPixel(CheckedAdd(SpeedColumn(speed), corner.dx));
     return {x, y};
 }
@@ -98,6 +98,6 @@ void DrawMomentChart(double area, double span) {
     SetAccessibleDescription(*Form1->Image1, ChartDescription(++Form1->CurvesDrawn, canvas.Pen.Color));
 
     canvas.Pen.Color = clBlack;
-    DrawCross(canvas, {ResultLabelAt(ResultSpeed::KmhEntry, MomentUnit::Kpm), &TForm1::Edit3, 1.0L});
+    DrawCross(canvas, {ResultLabelAt(ResultSpeed::KmhEntry, MomentUnit::Kpm), &TForm1::Edit3, 1.0});
     DrawCross(canvas, {ResultLabelAt(ResultSpeed::MphEntry, MomentUnit::Kpm), &TForm1::Edit4, kKmhPerMph});
 }

@@ -9,7 +9,7 @@
 
 namespace {
 
-long double ReadEntry(TEdit* TForm1::*entry) {
+Extended ReadEntry(TEdit* TForm1::*entry) {
     return TextToNumber((Form1->*entry)->Text());
 }
 
@@ -36,11 +36,11 @@ double SpeedOf(const ResultLabel& result) {
     return result.fixedKmh;
 }
 
-long double InUnit(long double kpm, MomentUnit unit) {
+Extended InUnit(Extended kpm, MomentUnit unit) {
     return unit == MomentUnit::Nm ? CheckedMultiply(kpm, kNewtonMetresPerKpm) : kpm;
 }
 
-void Show(TLabel* TForm1::*label, long double value) {
+void Show(TLabel* TForm1::*label, Extended value) {
     (Form1->*label)->SetCaption(NumberToText(RoundToDouble(value)));
 }
 

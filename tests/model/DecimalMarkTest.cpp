@@ -101,7 +101,7 @@ TEST_F(LocaleEnvironmentTest, ConversionsUseTheLoadedMark) {
     DecimalMarkScope scope('.');
     LoadDecimalMark();
     EXPECT_EQ(NumberToText(11.5), "11,5");
-    EXPECT_EQ(TextToNumber("11,5"), 11.5L);
+    EXPECT_EQ(TextToNumber("11,5"), Extended(11.5));
 }
 
 }  // namespace

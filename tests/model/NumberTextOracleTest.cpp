@@ -3,6 +3,7 @@
 #include "core/Exceptions.h"
 #include "model/NumberText.h"
 #include "model/detail/DecimalForm.h"
+#include "support/FloatTesting.h"
 
 #include "support/DecimalMarkScope.h"
 #include "support/MpfrOracle.h"
@@ -14,7 +15,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 #include <random>
 #include <string>
@@ -52,7 +52,7 @@ void ExpectReadsLikeOracle(const std::string& text) {
         return;
     }
     long double value = 0;
-    ASSERT_NO_THROW(value = TextToNumber(ours));
+    ASSERT_NO_THROW(value = AsLongDouble(TextToNumber(ours)));
     EXPECT_TRUE(SameExtended(value, expected.value))
         << "read " << std::hexfloat << value << ", expected " << expected.value;
 }
@@ -93,15 +93,14 @@ long double RandomExtended(std::mt19937_64& random, int minExponent, int maxExpo
 // The exact midpoint between x and the next value goes to the even one; a
 // little less or more decides it.
 void ExpectMidpointRounding(long double x) {
-    const long double next = std::nextafter(x, std::numeric_limits<long double>::infinity());
+    const long double next = NextExtendedAbove(x);
     const std::string midpoint = OracleNearMidpointAbove(x, 0);
     DecimalMarkScope mark('.');
     SCOPED_TRACE(midpoint);
-    std::uint64_t significand = 0;
-    std::memcpy(&significand, &x, sizeof significand);
-    EXPECT_TRUE(SameExtended(TextToNumber(midpoint), significand % 2 == 0 ? x : next));
-    EXPECT_TRUE(SameExtended(TextToNumber(OracleNearMidpointAbove(x, -1)), x));
-    EXPECT_TRUE(SameExtended(TextToNumber(OracleNearMidpointAbove(x, +1)), next));
+    const bool even = ImageOfValue(x).significand % 2 == 0;
+    EXPECT_TRUE(SameExtended(AsLongDouble(TextToNumber(midpoint)), even ? x : next));
+    EXPECT_TRUE(SameExtended(AsLongDouble(TextToNumber(OracleNearMidpointAbove(x, -1))), x));
+    EXPECT_TRUE(SameExtended(AsLongDouble(TextToNumber(OracleNearMidpointAbove(x, +1))), next));
 }
 
 TEST(TextToNumberOracleTest, MidpointsGoToTheEvenNeighbour) {
@@ -111,8 +110,9 @@ TEST(TextToNumberOracleTest, MidpointsGoToTheEvenNeighbour) {
         if (HasFailure()) break;
     }
     // Midpoints far below 1 have more digits than a text may have; these do not.
-    for (long double x : {std::nextafter(std::numeric_limits<long double>::max(), 0.0L), 1.0L, 0.1L,
-                          static_cast<long double>(DBL_MAX), 1e-1000L}) {
+    const long double belowLargest = ValueOfImage({0x7FFE, ~std::uint64_t{1}});
+    for (long double x : {belowLargest, 1.0L, OracleRead("0.1").value, static_cast<long double>(DBL_MAX),
+                          OracleRead("1e-1000").value}) {
         ExpectMidpointRounding(x);
     }
 }
@@ -130,10 +130,10 @@ TEST(TextToNumberOracleTest, PowersOfTenAndTheirNeighbours) {
 }
 
 TEST(TextToNumberOracleTest, ExtremesOfTheExtendedRange) {
-    const long double largest = std::numeric_limits<long double>::max();
-    const long double denormMin = std::numeric_limits<long double>::denorm_min();
+    const long double largest = ExtendedMax();
+    const long double denormMin = ExtendedDenormMin();
     // The exact texts of the smallest values have too many digits to be numbers.
-    for (long double x : {largest, std::numeric_limits<long double>::min(), denormMin, 3 * denormMin}) {
+    for (long double x : {largest, ExtendedMinNormal(), denormMin, 3 * denormMin}) {
         ExpectReadsLikeOracle(OracleExactDecimal(x));
         ExpectReadsLikeOracle("-" + OracleExactDecimal(x));
     }
@@ -161,7 +161,7 @@ void ExpectRoundTrip(double x) {
     const std::string text = NumberToText(x);
     SCOPED_TRACE(text);
     long double back = 0;
-    ASSERT_NO_THROW(back = TextToNumber(text));
+    ASSERT_NO_THROW(back = AsLongDouble(TextToNumber(text)));
     std::string oracleText = text;
     for (char& c : oracleText)
         if (c == ',') c = '.';

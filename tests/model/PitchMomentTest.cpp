@@ -20,7 +20,7 @@ constexpr double kArea = 11.5;
 constexpr double kSpan = 9.2;
 
 // Rounded to double and written as a result label shows it, with '.'.
-std::string Shown(long double value) {
+std::string Shown(Extended value) {
     return NumberToText(RoundToDouble(value));
 }
 
@@ -41,7 +41,7 @@ TEST(PitchMomentTest, WorkedValuesForTheDefaultWing) {
     DecimalMarkScope mark('.');
     for (const WorkedMoment& row : kWorkedMoments) {
         SCOPED_TRACE(row.speedKmh);
-        const long double moment = PitchMoment(kArea, kSpan, row.speedKmh);
+        const Extended moment = PitchMoment(kArea, kSpan, row.speedKmh);
         EXPECT_EQ(Shown(moment), row.kpm);
         EXPECT_EQ(Shown(moment * kNewtonMetresPerKpm), row.nm);
     }
@@ -49,9 +49,9 @@ TEST(PitchMomentTest, WorkedValuesForTheDefaultWing) {
 
 TEST(PitchMomentTest, MilesPerHourAreConvertedAndRoundedToDoubleFirst) {
     DecimalMarkScope mark('.');
-    const double speedKmh = RoundToDouble(50.0L * kKmhPerMph);
+    const double speedKmh = RoundToDouble(Extended(50.0) * kKmhPerMph);
     EXPECT_EQ(speedKmh, 80.467);
-    const long double moment = PitchMoment(kArea, kSpan, speedKmh);
+    const Extended moment = PitchMoment(kArea, kSpan, speedKmh);
     EXPECT_EQ(Shown(moment), "13.4660351604999");
     EXPECT_EQ(Shown(moment * kNewtonMetresPerKpm), "132.101804924504");
 }
@@ -72,7 +72,7 @@ TEST(PitchMomentTest, EveryBitMatchesTheStepsComputedWithMpfr) {
             i % 2 ? std::uniform_int_distribution<int>(20, 120)(random) : RoundToDouble(logUniform(-1, 3) * kKmhPerMph);
         const double speed = (negative(random) ? -1 : 1) * (wide ? logUniform(-100, 100) : typicalSpeed);
         SCOPED_TRACE(testing::Message() << std::hexfloat << "area " << area << " span " << span << " speed " << speed);
-        const long double moment = PitchMoment(area, span, speed);
+        const long double moment = AsLongDouble(PitchMoment(area, span, speed));
         const long double expected = OraclePitchMoment(area, span, speed);
         ASSERT_EQ(moment, expected) << std::hexfloat << moment << " vs " << expected;
     }
@@ -85,7 +85,7 @@ struct Scaling {
 };
 
 TEST(PitchMomentTest, ScalesWithSpeedAreaAndSpan) {
-    const long double base = PitchMoment(kArea, kSpan, 60);
+    const long double base = AsLongDouble(PitchMoment(kArea, kSpan, 60));
     const Scaling cases[] = {
         {"speed 0", kArea, kSpan, 0, 0},          {"negative speed", kArea, kSpan, -60, 1},
         {"double speed", kArea, kSpan, 120, 4},   {"area 0", 0, kSpan, 60, 0},
@@ -94,7 +94,7 @@ TEST(PitchMomentTest, ScalesWithSpeedAreaAndSpan) {
     };
     for (const Scaling& c : cases) {
         SCOPED_TRACE(c.what);
-        const long double moment = PitchMoment(c.area, c.span, c.speed);
+        const long double moment = AsLongDouble(PitchMoment(c.area, c.span, c.speed));
         const long double expected = base * c.factor;
         // Equal apart from the last bits of rounding.
         EXPECT_LE(std::fabs(moment - expected), std::fabs(expected) * 1e-18L) << moment << " vs " << expected;
@@ -127,16 +127,16 @@ TEST_F(PitchMomentFaultTest, InfiniteSpeedTimesAreaZeroIsInvalid) {
 }
 
 TEST_F(PitchMomentFaultTest, HugeMomentOverflowsOnlyWhenRoundedToDouble) {
-    const long double moment = PitchMoment(1e160, 1, 100);
-    EXPECT_TRUE(std::isfinite(moment));
-    EXPECT_GT(moment, 1e308L);
+    const Extended moment = PitchMoment(1e160, 1, 100);
+    EXPECT_TRUE(IsFinite(moment));
+    EXPECT_GT(moment, Extended(1e308));
     ExpectFault<EOverflow>([&] { RoundToDouble(moment); }, "Gleitkommaüberlauf");
     ExpectFault<EOverflow>([&] { RoundToDouble(moment * kNewtonMetresPerKpm); }, "Gleitkommaüberlauf");
 }
 
 TEST_F(PitchMomentFaultTest, TinyMomentUnderflowsSilentlyToZero) {
-    const long double moment = PitchMoment(1e-200, 1, 100);
-    EXPECT_GT(moment, 0.0L);
+    const Extended moment = PitchMoment(1e-200, 1, 100);
+    EXPECT_GT(moment, Extended(0.0));
     EXPECT_EQ(RoundToDouble(moment), 0.0);
     EXPECT_EQ(RoundToDouble(PitchMoment(1e-200, 1, 40) * kNewtonMetresPerKpm), 0.0);
 }

@@ -12,7 +12,6 @@
 #include <cfenv>
 #include <clocale>
 #include <cmath>
-#include <limits>
 #include <string>
 
 namespace {
@@ -32,7 +31,7 @@ Reading Read(const std::string& text, char mark) {
     DecimalMarkScope scope(mark);
     Reading reading;
     try {
-        reading.value = TextToNumber(text);
+        reading.value = AsLongDouble(TextToNumber(text));
         reading.ok = true;
     } catch (const EConvertError& error) {
         reading.message = error.Message();
@@ -84,8 +83,8 @@ TEST(TextToNumberTest, ReadsEveryFormOfANumber) {
         {"   7   ", 7},
         {",E", 0},
         {"+,e1", 0},
-        {"1E0500", 1e500L},
-        {"1E499", 1e499L},
+        {"1E0500", OracleRead("1e500").value},
+        {"1E499", OracleRead("1e499").value},
         {"12345678901234567890", 12345678901234567890.0L},
     };
     for (const Accepted& c : cases) ExpectReads(c.text, ',', c.value);
@@ -160,18 +159,18 @@ TEST(TextToNumberTest, ValuesOutsideTheDoubleRangeAreExtendedValues) {
     const Reading big = Read("1E600", ',');
     ASSERT_TRUE(big.ok);
     EXPECT_EQ(big.value, OracleRead("1e600").value);
-    EXPECT_THROW(RoundToDouble(big.value), EOverflow);
+    EXPECT_THROW(RoundToDouble(ToExtended(big.value)), EOverflow);
 
     const Reading tiny = Read("1E-400", ',');
     ASSERT_TRUE(tiny.ok);
     EXPECT_EQ(tiny.value, OracleRead("1e-400").value);
     EXPECT_GT(tiny.value, 0.0L);
-    EXPECT_EQ(RoundToDouble(tiny.value), 0.0);
+    EXPECT_EQ(RoundToDouble(ToExtended(tiny.value)), 0.0);
 
     const Reading denormal = Read("1E-4940", ',');
     ASSERT_TRUE(denormal.ok);
     EXPECT_EQ(denormal.value, OracleRead("1e-4940").value);
-    EXPECT_LT(denormal.value, std::numeric_limits<long double>::min());
+    EXPECT_LT(denormal.value, ExtendedMinNormal());
     EXPECT_GT(denormal.value, 0.0L);
     ExpectReads("-1E-4999", ',', -0.0L);
     EXPECT_EQ(std::fetestexcept(kFaultFlags), 0);
@@ -179,7 +178,7 @@ TEST(TextToNumberTest, ValuesOutsideTheDoubleRangeAreExtendedValues) {
 
 // The exact digits of the largest extended value, to build texts around it.
 std::string LargestExtendedDigits() {
-    const std::string exact = OracleExactDecimal(std::numeric_limits<long double>::max());
+    const std::string exact = OracleExactDecimal(ExtendedMax());
     // "1.1897…e4932": 4933 digits without the point.
     std::string digits = exact.substr(0, 1) + exact.substr(2, exact.find('e') - 2);
     digits.resize(4933, '0');
@@ -194,7 +193,7 @@ std::string Incremented(std::string digits) {
 }
 
 TEST(TextToNumberTest, LargestExtendedValueIsTheLimit) {
-    const long double largest = std::numeric_limits<long double>::max();
+    const long double largest = ExtendedMax();
     const std::string digits = LargestExtendedDigits();
     ExpectReads(digits, ',', largest);
     ExpectReads("-" + digits, ',', -largest);

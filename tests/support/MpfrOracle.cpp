@@ -4,7 +4,6 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <limits>
 #include <memory>
 
 namespace {
@@ -99,15 +98,13 @@ std::string OracleExactDecimal(long double x) {
 
 std::string OracleNearMidpointAbove(long double x, int offset) {
     // (x + next) / 2 + offset × ulp / 1024 is exact in 76 bits, in MPFR's
-    // default (unbounded) exponent range.
+    // default (unbounded) exponent range, where the value above the largest
+    // extended value is 2^16384.
     Number point(kExtendedPrecision + 12);
     mpfr_set_ld(point.get(), x, MPFR_RNDN);
     Number next(kExtendedPrecision);
-    const long double above = std::nextafter(x, std::numeric_limits<long double>::infinity());
-    if (std::isinf(above))
-        mpfr_set_ui_2exp(next.get(), 1, std::numeric_limits<long double>::max_exponent, MPFR_RNDN);
-    else
-        mpfr_set_ld(next.get(), above, MPFR_RNDN);
+    mpfr_set_ld(next.get(), x, MPFR_RNDN);
+    mpfr_nextabove(next.get());
     Number ulp(kExtendedPrecision);
     mpfr_sub(ulp.get(), next.get(), point.get(), MPFR_RNDN);
     mpfr_add(point.get(), point.get(), next.get(), MPFR_RNDN);

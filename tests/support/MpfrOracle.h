@@ -1,5 +1,7 @@
 #pragma once
 // Reference conversions computed with MPFR, independent of the model's code.
+// Extended values travel as long double, which holds them exactly on x86
+// (the format itself) and on arm64 (quad).
 
 #include <string>
 
@@ -24,7 +26,7 @@ OracleDigits OracleRoundToDigits(long double magnitude, int digits);
 // Every decimal digit of the exact value of x, as "d.ddd…e<X>".
 std::string OracleExactDecimal(long double x);
 
-// The exact midpoint between x >= 0 and the next larger extended value (with
+// The exact midpoint between a normal x > 0 and the next larger extended value (with
 // offset 0), or a point a 1024th of their distance below (-1) or above (+1)
 // it, as "d.ddd…e<X>".
 std::string OracleNearMidpointAbove(long double x, int offset);

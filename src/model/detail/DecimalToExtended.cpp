@@ -1,5 +1,7 @@
 #include "model/detail/DecimalToExtended.h"
 
+#if defined(PITCHMOMENT_X87_EXTENDED)
+
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -29,7 +31,7 @@ long double ReadCanonical(const char* text) {
 
 }  // namespace
 
-std::optional<long double> DecimalToExtended(std::string_view digits, std::int64_t exponent) {
+std::optional<Extended> DecimalToExtended(std::string_view digits, std::int64_t exponent) {
     // "<digits>e<exponent>": nothing the reader could take another way. Entry
     // texts fit the buffer on the stack.
     constexpr std::size_t kExponentRoom = 24;
@@ -67,3 +69,13 @@ std::optional<long double> DecimalToExtended(std::string_view digits, std::int64
     if (std::isinf(value)) return std::nullopt;
     return value;
 }
+
+#else
+
+// MPFR reads it for the software type; it touches neither errno nor the
+// hardware's flags.
+std::optional<Extended> DecimalToExtended(std::string_view digits, std::int64_t exponent) {
+    return SoftExtendedFromDecimal(digits, exponent);
+}
+
+#endif

@@ -1,6 +1,8 @@
 #pragma once
 // Correctly rounded conversion of a decimal digit string to the extended format.
 
+#include "core/Extended.h"
+
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -10,4 +12,4 @@
 // extended range becomes a denormal or zero. nullopt when the exact magnitude
 // exceeds the largest finite extended value. Leaves errno and the
 // floating-point fault flags as it found them.
-std::optional<long double> DecimalToExtended(std::string_view digits, std::int64_t exponent);
+std::optional<Extended> DecimalToExtended(std::string_view digits, std::int64_t exponent);
