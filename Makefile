@@ -1,5 +1,5 @@
 # The two everyday commands: `make run` and `make test`.
-.PHONY: run test build build-asan deps bench screenshot format fuzz package install clean
+.PHONY: run test build build-asan build-soft deps bench screenshot format fuzz package install clean build-arm64 test-arm64 package-arm64
 
 # Seconds of `make fuzz`, shared by its two targets.
 FUZZ_SECONDS ?= 300
@@ -14,6 +14,11 @@ build: deps
 build-asan: deps
 	@cmake --preset asan >/dev/null
 	@cmake --build --preset asan
+
+# The extended format in software on x86, as other processors compute it.
+build-soft: deps
+	@cmake --preset soft >/dev/null
+	@cmake --build --preset soft
 
 run: build
 	./build/default/src/app/pitchmoment
@@ -48,6 +53,21 @@ package: build
 PREFIX ?= /usr/local
 install: build
 	cmake --install build/default --prefix $(PREFIX)
+
+# Cross-built for arm64 and run under qemu-user: every test that needs no
+# display server. Not part of `make test`; see the README's "Processors".
+build-arm64:
+	@scripts/install-deps --arm64
+	@cmake --preset arm64 >/dev/null
+	@cmake --build --preset arm64
+
+test-arm64: build-arm64
+	ctest --preset arm64
+
+# The arm64 Debian package: build/arm64/pitchmoment_*_arm64.deb, checked by lintian.
+package-arm64: build-arm64
+	cmake --build --preset arm64 --target package
+	lintian --fail-on error,warning --suppress-tags initial-upload-closes-no-bugs build/arm64/pitchmoment_*_arm64.deb
 
 clean:
 	rm -rf build

@@ -4,6 +4,7 @@
 // (and wherever the build is configured with PITCHMOMENT_SOFT_EXTENDED).
 // Both give the same bits and the same faults for every operation.
 
+#include "core/ExtendedImage.h"
 #include "core/FloatEnv.h"
 
 #if defined(PITCHMOMENT_X87_EXTENDED)

@@ -1,4 +1,5 @@
 #include "chart/ChartCoordinate.h"
+#include "support/FloatTesting.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,7 @@ struct TruncationCase {
 class TruncateToPixelTest : public testing::TestWithParam<TruncationCase> {};
 
 TEST_P(TruncateToPixelTest, TruncatesTowardZeroAndSaturates) {
-    EXPECT_EQ(TruncateToPixel(GetParam().coordinate), GetParam().pixel) << static_cast<double>(GetParam().coordinate);
+    EXPECT_EQ(TruncateToPixel(ToExtended(GetParam().coordinate)), GetParam().pixel) << static_cast<double>(GetParam().coordinate);
 }
 
 constexpr long double kInfinity = std::numeric_limits<long double>::infinity();
@@ -38,7 +39,7 @@ INSTANTIATE_TEST_SUITE_P(Coordinates, TruncateToPixelTest,
                              TruncationCase{-kInfinity, Limits::min()}));
 
 TEST(TruncateToPixel, NotANumberGivesZero) {
-    EXPECT_EQ(TruncateToPixel(std::numeric_limits<long double>::quiet_NaN()), 0);
+    EXPECT_EQ(TruncateToPixel(ToExtended(std::numeric_limits<long double>::quiet_NaN())), 0);
 }
 
 }  // namespace
