@@ -20,7 +20,7 @@ namespace {
 std::vector<double> TypicalMoments() {
     std::vector<double> moments;
     for (double speed : {40.0, 60.0, 80.0, 100.0, 50.0, 80.467}) {
-        const long double kpm = PitchMoment(11.5, 9.2, speed);
+        const Extended kpm = PitchMoment(11.5, 9.2, speed);
         moments.push_back(RoundToDouble(kpm));
         moments.push_back(RoundToDouble(kpm * kNewtonMetresPerKpm));
     }

@@ -1,6 +1,7 @@
 #pragma once
 // What the fuzz targets share: the bit-exact comparison and the failed check
-// that aborts, so that libFuzzer keeps the input as a finding.
+// that aborts, so that libFuzzer keeps the input as a finding. Extended values
+// travel as long double, which holds them exactly (x87 or quad).
 
 #include <cmath>
 #include <cstdio>

@@ -64,7 +64,7 @@ std::string Written(double x, char mark) {
 long double ReadBack(const std::string& text, char mark) {
     DecimalMark = mark;
     try {
-        return TextToNumber(text);
+        return static_cast<long double>(TextToNumber(text));
     } catch (const EConvertError&) {
         FuzzFailure("the written text does not read back", text, 0, 0);
     }

@@ -14,7 +14,6 @@
 #include <cfenv>
 #include <cstddef>
 #include <cstdint>
-#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,7 +22,7 @@ namespace {
 
 constexpr int kFaultFlags = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
 // Digits of the largest finite extended value.
-constexpr std::size_t kLargestDigits = std::numeric_limits<long double>::max_exponent10 + 1;
+constexpr std::size_t kLargestDigits = 4933;  // digits of the largest extended value
 // Exponent digits are read while the exponent is below this.
 constexpr int kExponentLimit = 500;
 
@@ -97,7 +96,7 @@ void CheckReading(std::string_view text, char mark) {
     errno = 0;
     std::optional<long double> value;
     try {
-        value = TextToNumber(text);
+        value = static_cast<long double>(TextToNumber(text));
     } catch (const EConvertError& error) {
         if (error.Message() != "'" + std::string(text) + "' ist kein gültiger Gleitkommawert")
             FuzzFailure("wrong message \"" + Shown(error.Message()) + "\"", text, 0, 0);
