@@ -1,5 +1,5 @@
 # The two everyday commands: `make run` and `make test`.
-.PHONY: run test build build-asan build-soft deps bench screenshot format fuzz package install clean build-arm64 test-arm64 package-arm64
+.PHONY: run test build build-asan build-soft test-soft deps bench screenshot format fuzz package install clean build-arm64 test-arm64 package-arm64
 
 # Seconds of `make fuzz`, shared by its two targets.
 FUZZ_SECONDS ?= 300
@@ -19,6 +19,9 @@ build-asan: deps
 build-soft: deps
 	@cmake --preset soft >/dev/null
 	@cmake --build --preset soft
+
+test-soft: build-soft
+	ctest --preset soft
 
 run: build
 	./build/default/src/app/pitchmoment
