@@ -37,6 +37,27 @@ inline void SetX87ControlWord(std::uint16_t word) {
 }
 #endif
 
+// Puts the floating-point unit in a state the program never computes in:
+// double precision with some traps unmasked on the x87, upward rounding
+// elsewhere.
+inline void DisturbFloatEnvironment() {
+#if defined(__i386__) || defined(__x86_64__)
+    SetX87ControlWord(0x0272);
+#else
+    std::fesetround(FE_UPWARD);
+#endif
+}
+
+// Whether the unit computes as ResetFloatEnvironment leaves it: rounding to
+// nearest, and on the x87 extended precision with all traps masked.
+inline bool FloatEnvironmentIsReset() {
+    bool reset = std::fegetround() == FE_TONEAREST;
+#if defined(__i386__) || defined(__x86_64__)
+    reset = reset && (X87ControlWord() & 0x0F3F) == 0x033F;
+#endif
+    return reset;
+}
+
 // The tests compare extended values as long double: the x87 format itself on
 // x86, a format that holds every extended value exactly where long double is
 // the 128-bit quad (arm64). The MPFR oracle answers in long double too.

@@ -36,7 +36,7 @@ struct SeenBox {
     bool modal = false;
     QWidget* owner = nullptr;
     QWidget* mouseGrabber = nullptr;
-    std::uint16_t controlWord = 0;
+    bool floatEnvironmentReset = false;
     QString entryAfterTyping;
 };
 
@@ -96,7 +96,7 @@ private:
         seen_.modal = box->isModal();
         seen_.owner = box->parentWidget();
         seen_.mouseGrabber = QWidget::mouseGrabber();
-        seen_.controlWord = X87ControlWord();
+        seen_.floatEnvironmentReset = FloatEnvironmentIsReset();
         QTest::keyClick(window_->windowHandle(), Qt::Key_X);
         QTest::keyClick(window_->windowHandle(), Qt::Key_Return);
         seen_.entryAfterTyping = entry_->text();
@@ -135,11 +135,11 @@ TEST_F(ErrorBoxFixture, KeysToTheMainWindowAreBlockedWhileTheBoxIsOpenAndActivat
 }
 
 TEST_F(ErrorBoxFixture, TheFloatingPointEnvironmentIsResetBeforeTheBoxOpens) {
-    SetX87ControlWord(0x0272);  // 53-bit precision, some traps unmasked
+    DisturbFloatEnvironment();
     InspectNextBox();
     ShowErrorBox(EZeroDivide("Gleitkommadivision durch Null"));
     ASSERT_TRUE(seen_.found);
-    EXPECT_EQ(seen_.controlWord & 0x0F3F, 0x033F);  // extended precision, nearest, all masked
+    EXPECT_TRUE(seen_.floatEnvironmentReset);
     EXPECT_EQ(seen_.text.toStdString(), "Gleitkommadivision durch Null.");
 }
 
