@@ -3,6 +3,7 @@
 #include <mpfr.h>
 
 #include <bit>
+#include <cfenv>
 #include <charconv>
 #include <string>
 
@@ -166,11 +167,16 @@ SoftExtended::SoftExtended(long double value) {
 #if defined(__i386__) || defined(__x86_64__)
     image_ = ImageOf(value);
 #else
+    // MPFR takes a quad near the top of the range apart with arithmetic that
+    // raises the hardware's overflow flag; a conversion leaves no flag behind.
+    std::fexcept_t flags;
+    std::fegetexceptflag(&flags, FE_ALL_EXCEPT);
     const ExtendedRange range;
     Number x;
     const int ternary = mpfr_set_ld(x.get(), value, MPFR_RNDN);
     mpfr_subnormalize(x.get(), ternary, MPFR_RNDN);
     image_ = x.Image();
+    std::fesetexceptflag(&flags, FE_ALL_EXCEPT);
 #endif
 }
 
