@@ -1,10 +1,21 @@
 #include "toolkit/Edit.h"
 
 #include "toolkit/DispatchGuard.h"
+#include "toolkit/EntryText.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QFocusEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <QTextLayout>
+#include <algorithm>
 #include <limits>
 #include <span>
 #include <utility>
@@ -47,6 +58,75 @@ TShiftState ShiftStateOf(Qt::KeyboardModifiers modifiers) {
             modifiers.testFlag(Qt::ControlModifier)};
 }
 
+// The history of one entry: enough steps for any typing session, and a
+// bound that keeps a session of large pastes from growing without end.
+constexpr std::size_t kUndoSteps = 200;
+constexpr qsizetype kUndoCharacters = 1 << 20;
+// The line edit keeps a record per character it inserts or removes; past
+// this many its list is dropped (our own history has the steps).
+constexpr qsizetype kLineEditUndoCharacters = 1 << 14;
+// Characters of a long text that an input method sees on each side of the caret.
+constexpr qsizetype kSurroundingCharacters = 256;
+
+// Where a caret key takes the caret in a long text.
+enum class CaretTarget { NextCharacter, PreviousCharacter, Start, End, NextWord, PreviousWord };
+
+struct CaretKey {
+    QKeySequence::StandardKey key;
+    CaretTarget target;
+    bool extend;
+};
+
+constexpr CaretKey kCaretKeys[] = {
+    {QKeySequence::MoveToNextChar, CaretTarget::NextCharacter, false},
+    {QKeySequence::MoveToPreviousChar, CaretTarget::PreviousCharacter, false},
+    {QKeySequence::MoveToStartOfLine, CaretTarget::Start, false},
+    {QKeySequence::MoveToStartOfBlock, CaretTarget::Start, false},
+    {QKeySequence::MoveToStartOfDocument, CaretTarget::Start, false},
+    {QKeySequence::MoveToEndOfLine, CaretTarget::End, false},
+    {QKeySequence::MoveToEndOfBlock, CaretTarget::End, false},
+    {QKeySequence::MoveToEndOfDocument, CaretTarget::End, false},
+    {QKeySequence::MoveToNextWord, CaretTarget::NextWord, false},
+    {QKeySequence::MoveToPreviousWord, CaretTarget::PreviousWord, false},
+    {QKeySequence::SelectNextChar, CaretTarget::NextCharacter, true},
+    {QKeySequence::SelectPreviousChar, CaretTarget::PreviousCharacter, true},
+    {QKeySequence::SelectStartOfLine, CaretTarget::Start, true},
+    {QKeySequence::SelectStartOfBlock, CaretTarget::Start, true},
+    {QKeySequence::SelectStartOfDocument, CaretTarget::Start, true},
+    {QKeySequence::SelectEndOfLine, CaretTarget::End, true},
+    {QKeySequence::SelectEndOfBlock, CaretTarget::End, true},
+    {QKeySequence::SelectEndOfDocument, CaretTarget::End, true},
+    {QKeySequence::SelectNextWord, CaretTarget::NextWord, true},
+    {QKeySequence::SelectPreviousWord, CaretTarget::PreviousWord, true},
+};
+
+qsizetype CaretTargetIn(const QString& text, qsizetype caret, CaretTarget target) {
+    switch (target) {
+    case CaretTarget::NextCharacter: return NextCharacter(text, caret);
+    case CaretTarget::PreviousCharacter: return PreviousCharacter(text, caret);
+    case CaretTarget::Start: return 0;
+    case CaretTarget::End: return text.size();
+    case CaretTarget::NextWord: return NextWordStart(text, caret);
+    case CaretTarget::PreviousWord: return PreviousWordStart(text, caret);
+    }
+    return caret;
+}
+
+// A key that types its text, as the line edit takes it: printable, and not a Ctrl combination.
+bool TypesText(const QKeyEvent& event) {
+    const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
+    if (modifiers == Qt::ControlModifier || modifiers == (Qt::ControlModifier | Qt::ShiftModifier)) return false;
+    const QString text = event.text();
+    return !text.isEmpty() && (text.front().isPrint() || text.front().isSurrogate() || text.front() == QLatin1Char('\t'));
+}
+
+EditKind KindOfKey(const QKeyEvent& event) {
+    if (event.key() == Qt::Key_Backspace && !event.modifiers().testFlag(Qt::ControlModifier)) return EditKind::Backspace;
+    if (event.matches(QKeySequence::Delete)) return EditKind::DeleteForward;
+    if (TypesText(event)) return EditKind::Typing;
+    return EditKind::Other;
+}
+
 }  // namespace
 
 std::uint16_t VirtualKeyCode(int qtKey, Qt::KeyboardModifiers modifiers) {
@@ -61,19 +141,218 @@ std::uint16_t VirtualKeyCode(int qtKey, Qt::KeyboardModifiers modifiers) {
     return Lookup(kKeyCodes, qtKey);
 }
 
-TEdit::TEdit(QWidget* parent) : QLineEdit(parent) {
+TEdit::TEdit(QWidget* parent) : QLineEdit(parent), history_(kUndoSteps, kUndoCharacters) {
     setFocusPolicy(Qt::StrongFocus);
-    // An entry takes whatever is typed or pasted; a line edit stops at 32767 characters.
+    // The line edit's own texts are short, but it still must not stop at 32767 characters.
     setMaxLength(std::numeric_limits<int>::max());
+    connect(this, &QLineEdit::textChanged, this, [this](const QString& now) {
+        if (!applying_) RecordLineEditChange(now);
+    });
 }
 
+TEdit::~TEdit() = default;
+
 std::string TEdit::Text() const {
-    return text().toStdString();
+    return WholeText().toStdString();
 }
 
 void TEdit::SetText(const std::string& text) {
     hiddenSelection_.reset();
-    setText(QString::fromStdString(text));
+    history_.Clear();
+    const QString whole = QString::fromStdString(text);
+    SetWholeText(whole, whole.size(), whole.size());
+}
+
+QString TEdit::WholeText() const {
+    return long_ ? long_->text : QLineEdit::text();
+}
+
+qsizetype TEdit::TextLength() const {
+    return long_ ? long_->text.size() : QLineEdit::text().size();
+}
+
+QString TEdit::TextRange(qsizetype start, qsizetype end) const {
+    const QString& text = long_ ? long_->text : QLineEdit::text();
+    if (end < 0 || end > text.size()) end = text.size();
+    start = std::clamp<qsizetype>(start, 0, end);
+    return text.mid(start, end - start);
+}
+
+qsizetype TEdit::Caret() const {
+    return long_ ? long_->caret : cursorPosition();
+}
+
+qsizetype TEdit::Anchor() const {
+    if (long_) return long_->anchor;
+    if (!hasSelectedText()) return cursorPosition();
+    return cursorPosition() == selectionStart() ? selectionEnd() : selectionStart();
+}
+
+void TEdit::SelectRange(qsizetype anchor, qsizetype caret) {
+    const QString& text = long_ ? long_->text : QLineEdit::text();
+    anchor = CharacterStart(text, anchor);
+    caret = CharacterStart(text, caret);
+    history_.Separate();
+    if (!long_) {
+        if (anchor == caret)
+            setCursorPosition(static_cast<int>(caret));
+        else
+            setSelection(static_cast<int>(anchor), static_cast<int>(caret - anchor));
+        return;
+    }
+    long_->anchor = anchor;
+    long_->caret = caret;
+    RestartCaretBlink();
+    update();
+    if (QAccessible::isActive()) {
+        QAccessibleTextCursorEvent moved(this, static_cast<int>(caret));
+        QAccessible::updateAccessibility(&moved);
+    }
+}
+
+void TEdit::MoveCaret(qsizetype position, bool extend) {
+    SelectRange(extend ? Anchor() : position, position);
+}
+
+// Puts the text where it belongs: a short one into the line edit, which then
+// starts with an empty undo list, a long one into the entry's own store.
+void TEdit::SetWholeText(const QString& text, qsizetype anchor, qsizetype caret) {
+    const QString before = QAccessible::isActive() ? WholeText() : QString();
+    applying_ = true;
+    anchor = CharacterStart(text, anchor);
+    caret = CharacterStart(text, caret);
+    if (text.size() > kLongTextLength) {
+        if (!long_) {
+            long_.emplace();
+            QLineEdit::setText(QString());
+        }
+        long_->text = text;
+        long_->anchor = anchor;
+        long_->caret = caret;
+        long_->preedit.clear();
+        lineEditText_.clear();
+        RestartCaretBlink();
+        update();
+    } else {
+        long_.reset();
+        caretBlink_.stop();
+        QLineEdit::setText(text);
+        if (anchor == caret)
+            setCursorPosition(static_cast<int>(caret));
+        else
+            setSelection(static_cast<int>(anchor), static_cast<int>(caret - anchor));
+        lineEditText_ = text;
+    }
+    lineEditChanges_ = 0;
+    applying_ = false;
+    NotifyAccessibleText(before);
+}
+
+void TEdit::NotifyAccessibleText(const QString& before) {
+    if (!QAccessible::isActive()) return;
+    QAccessibleTextUpdateEvent changed(this, 0, before, WholeText());
+    QAccessible::updateAccessibility(&changed);
+}
+
+void TEdit::Replace(qsizetype position, qsizetype length, const QString& text, EditKind kind) {
+    const qsizetype size = TextLength();
+    position = CharacterStart(WholeText(), position);
+    length = std::clamp<qsizetype>(length, 0, size - position);
+    const QString removed = TextRange(position, position + length);
+    history_.Record(position, removed, text.size(), kind);
+    const qsizetype caret = position + text.size();
+    if (long_ && size - length + text.size() > kLongTextLength) {
+        // In place: the long text is not copied for a key.
+        long_->text.replace(position, length, text);
+        long_->anchor = long_->caret = caret;
+        RestartCaretBlink();
+        update();
+        if (QAccessible::isActive()) {
+            if (!removed.isEmpty()) {
+                QAccessibleTextRemoveEvent gone(this, static_cast<int>(position), removed);
+                QAccessible::updateAccessibility(&gone);
+            }
+            if (!text.isEmpty()) {
+                QAccessibleTextInsertEvent added(this, static_cast<int>(position), text);
+                QAccessible::updateAccessibility(&added);
+            }
+        }
+        return;
+    }
+    QString now = WholeText();
+    now.replace(position, length, text);
+    SetWholeText(now, caret, caret);
+}
+
+void TEdit::ReplaceSelection(const QString& text, EditKind kind) {
+    const qsizetype start = std::min(Anchor(), Caret());
+    Replace(start, std::max(Anchor(), Caret()) - start, text, kind);
+}
+
+void TEdit::PasteFrom(QClipboard::Mode mode) {
+    const QString pasted = QGuiApplication::clipboard()->text(mode);
+    if (pasted.isEmpty() && Anchor() == Caret()) return;
+    history_.Separate();
+    ReplaceSelection(pasted, EditKind::Other);
+}
+
+void TEdit::CopySelection(QClipboard::Mode mode) const {
+    const qsizetype start = std::min(Anchor(), Caret());
+    const qsizetype end = std::max(Anchor(), Caret());
+    if (start < end) QGuiApplication::clipboard()->setText(TextRange(start, end), mode);
+}
+
+void TEdit::UndoStep() {
+    const QString& text = long_ ? long_->text : QLineEdit::text();
+    if (const auto step = history_.Undo(text)) {
+        QString now = text;
+        now.replace(step->Position, step->Length, step->Text);
+        const qsizetype caret = step->Position + step->Text.size();
+        SetWholeText(now, caret, caret);
+    }
+}
+
+void TEdit::RedoStep() {
+    const QString& text = long_ ? long_->text : QLineEdit::text();
+    if (const auto step = history_.Redo(text)) {
+        QString now = text;
+        now.replace(step->Position, step->Length, step->Text);
+        const qsizetype caret = step->Position + step->Text.size();
+        SetWholeText(now, caret, caret);
+    }
+}
+
+// The line edit changed its own text (typing, deleting, cutting, an input
+// method): the change becomes a step of the entry's history.
+void TEdit::RecordLineEditChange(const QString& now) {
+    const QString& before = lineEditText_;
+    qsizetype prefix = 0;
+    const qsizetype shorter = std::min(before.size(), now.size());
+    while (prefix < shorter && before[prefix] == now[prefix]) ++prefix;
+    qsizetype suffix = 0;
+    while (suffix < shorter - prefix && before[before.size() - 1 - suffix] == now[now.size() - 1 - suffix]) ++suffix;
+    const QString removed = before.mid(prefix, before.size() - prefix - suffix);
+    const qsizetype inserted = now.size() - prefix - suffix;
+    history_.Record(prefix, removed, inserted, keyKind_);
+    lineEditChanges_ += removed.size() + inserted;
+    lineEditText_ = now;
+}
+
+// Setting the same text again empties the line edit's own undo list; the
+// caret, the selection and the scrolling stay.
+void TEdit::ClearLineEditHistory() {
+    SetWholeText(QLineEdit::text(), Anchor(), Caret());
+}
+
+bool TEdit::event(QEvent* event) {
+    const bool handled = QLineEdit::event(event);
+    if (!long_ && !applying_) {
+        if (QLineEdit::text().size() > kLongTextLength)
+            SetWholeText(QLineEdit::text(), Anchor(), Caret());
+        else if (lineEditChanges_ > kLineEditUndoCharacters && !preeditActive_)
+            ClearLineEditHistory();
+    }
+    return handled;
 }
 
 // A Tab that moves the focus never gets here: the widget's event() consumes it.
@@ -88,7 +367,73 @@ void TEdit::keyPressEvent(QKeyEvent* event) {
             return;
         }
     }
-    QLineEdit::keyPressEvent(event);
+    // Undo, redo and paste keep one step each in the entry's own history.
+    if (event->matches(QKeySequence::Undo)) {
+        UndoStep();
+    } else if (event->matches(QKeySequence::Redo)) {
+        RedoStep();
+    } else if (event->matches(QKeySequence::Paste)) {
+        PasteFrom(QClipboard::Clipboard);
+    } else if (long_) {
+        HandleLongTextKey(event);
+        return;
+    } else {
+        keyKind_ = KindOfKey(*event);
+        if (keyKind_ == EditKind::Other) history_.Separate();
+        QLineEdit::keyPressEvent(event);
+        keyKind_ = EditKind::Other;
+        return;
+    }
+    event->accept();
+}
+
+// The keys of a line edit, on a text the entry holds itself.
+void TEdit::HandleLongTextKey(QKeyEvent* event) {
+    LongText& t = *long_;
+    const bool selected = t.anchor != t.caret;
+    for (const CaretKey& caretKey : kCaretKeys) {
+        if (!event->matches(caretKey.key)) continue;
+        MoveCaret(CaretTargetIn(t.text, t.caret, caretKey.target), caretKey.extend);
+        if (caretKey.extend && QGuiApplication::clipboard()->supportsSelection()) CopySelection(QClipboard::Selection);
+        event->accept();
+        return;
+    }
+    const auto deleteTo = [&](qsizetype to, EditKind kind) {
+        if (selected) {
+            ReplaceSelection(QString(), EditKind::Other);
+        } else if (to != t.caret) {
+            const qsizetype start = std::min(to, t.caret);
+            Replace(start, std::max(to, t.caret) - start, QString(), kind);
+        }
+    };
+    if (event->matches(QKeySequence::SelectAll)) {
+        SelectRange(0, t.text.size());
+    } else if (event->matches(QKeySequence::Copy)) {
+        CopySelection(QClipboard::Clipboard);
+    } else if (event->matches(QKeySequence::Cut)) {
+        CopySelection(QClipboard::Clipboard);
+        if (selected) ReplaceSelection(QString(), EditKind::Other);
+    } else if (event->matches(QKeySequence::Delete)) {
+        deleteTo(NextCharacter(t.text, t.caret), EditKind::DeleteForward);
+    } else if (event->matches(QKeySequence::DeleteEndOfWord)) {
+        deleteTo(NextWordStart(t.text, t.caret), EditKind::Other);
+    } else if (event->matches(QKeySequence::DeleteStartOfWord)) {
+        deleteTo(PreviousWordStart(t.text, t.caret), EditKind::Other);
+    } else if (event->matches(QKeySequence::DeleteEndOfLine)) {
+        deleteTo(t.text.size(), EditKind::Other);
+    } else if (event->matches(QKeySequence::DeleteCompleteLine)) {
+        SelectRange(0, t.text.size());
+        ReplaceSelection(QString(), EditKind::Other);
+    } else if (event->key() == Qt::Key_Backspace && !event->modifiers().testFlag(Qt::ControlModifier)) {
+        deleteTo(PreviousCharacter(t.text, t.caret), EditKind::Backspace);
+    } else if (TypesText(*event)) {
+        ReplaceSelection(event->text(), EditKind::Typing);
+    } else {
+        // Enter, Escape, Up and Down: the line edit leaves them to its parent too.
+        event->ignore();
+        return;
+    }
+    event->accept();
 }
 
 // Focus from the keyboard or the window's first activation selects the whole
@@ -100,22 +445,27 @@ void TEdit::focusInEvent(QFocusEvent* event) {
     const Qt::FocusReason reason = event->reason();
     const bool fromKeyboard = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason;
     if (fromKeyboard || (firstInWindow && reason != Qt::MouseFocusReason))
-        selectAll();
+        SelectRange(0, TextLength());
     else if (hidden && reason == Qt::ActiveWindowFocusReason)
-        setSelection(hidden->anchor, hidden->cursor - hidden->anchor);
+        SelectRange(hidden->anchor, hidden->cursor);
+    RestartCaretBlink();
 }
 
 // An entry shows its selection only while it has the focus. A line edit keeps
 // painting it while its window is inactive (under the error box, for one), so
 // the selection is put aside until the window gives the focus back.
 void TEdit::focusOutEvent(QFocusEvent* event) {
-    if (event->reason() == Qt::ActiveWindowFocusReason && hasSelectedText()) {
-        const int cursor = cursorPosition();
-        const int anchor = cursor == selectionStart() ? selectionEnd() : selectionStart();
-        hiddenSelection_ = HiddenSelection{anchor, cursor};
-        deselect();
+    const Qt::FocusReason reason = event->reason();
+    if (reason == Qt::ActiveWindowFocusReason && Anchor() != Caret()) {
+        hiddenSelection_ = HiddenSelection{Anchor(), Caret()};
+        SelectRange(Caret(), Caret());
     }
     QLineEdit::focusOutEvent(event);
+    if (long_) {
+        caretBlink_.stop();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) SelectRange(Caret(), Caret());
+        update();
+    }
 }
 
 // A click into an inactive window reaches the entry before the window's
@@ -126,5 +476,350 @@ void TEdit::mousePressEvent(QMouseEvent* event) {
         if (TakeWindowFirstFocus) TakeWindowFirstFocus();
         hiddenSelection_.reset();
     }
-    QLineEdit::mousePressEvent(event);
+    history_.Separate();
+    if (!long_) {
+        QLineEdit::mousePressEvent(event);
+        return;
+    }
+    if (event->button() == Qt::RightButton) return;
+    const bool extend = event->button() == Qt::LeftButton && event->modifiers().testFlag(Qt::ShiftModifier);
+    MoveCaret(PositionAt(event->position().toPoint()), extend);
+    long_->dragging = event->button() == Qt::LeftButton;
+    event->accept();
+}
+
+void TEdit::mouseMoveEvent(QMouseEvent* event) {
+    if (!long_) {
+        QLineEdit::mouseMoveEvent(event);
+        return;
+    }
+    if (long_->dragging) MoveCaret(PositionAt(event->position().toPoint()), true);
+    event->accept();
+}
+
+// The middle button pastes the primary selection, through the entry's own history.
+void TEdit::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection()) {
+        PasteFrom(QClipboard::Selection);
+        event->accept();
+        return;
+    }
+    if (!long_) {
+        QLineEdit::mouseReleaseEvent(event);
+        return;
+    }
+    long_->dragging = false;
+    if (event->button() == Qt::LeftButton && QGuiApplication::clipboard()->supportsSelection())
+        CopySelection(QClipboard::Selection);
+    event->accept();
+}
+
+void TEdit::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (!long_) {
+        QLineEdit::mouseDoubleClickEvent(event);
+        return;
+    }
+    if (event->button() != Qt::LeftButton) return;
+    const ::TextRange word = WordAt(long_->text, PositionAt(event->position().toPoint()));
+    SelectRange(word.Start, word.End);
+    event->accept();
+}
+
+// The line edit's own menu, its actions led through the entry, which holds
+// the history and, for a long text, the text itself.
+void TEdit::contextMenuEvent(QContextMenuEvent* event) {
+    QMenu* menu = createStandardContextMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    const bool selected = Anchor() != Caret();
+    for (QAction* action : menu->actions()) {
+        const QString name = action->objectName();
+        std::function<void()> run;
+        bool enabled = true;
+        if (name == QLatin1String("edit-undo")) {
+            run = [this] { UndoStep(); };
+            enabled = history_.CanUndo();
+        } else if (name == QLatin1String("edit-redo")) {
+            run = [this] { RedoStep(); };
+            enabled = history_.CanRedo();
+        } else if (name == QLatin1String("edit-paste")) {
+            run = [this] { PasteFrom(QClipboard::Clipboard); };
+            enabled = !QGuiApplication::clipboard()->text().isEmpty();
+        } else if (!long_) {
+            continue;  // cut, copy, delete and select all of a short text stay the line edit's
+        } else if (name == QLatin1String("edit-cut")) {
+            run = [this] {
+                CopySelection(QClipboard::Clipboard);
+                ReplaceSelection(QString(), EditKind::Other);
+            };
+            enabled = selected;
+        } else if (name == QLatin1String("edit-copy")) {
+            run = [this] { CopySelection(QClipboard::Clipboard); };
+            enabled = selected;
+        } else if (name == QLatin1String("edit-delete")) {
+            run = [this] { ReplaceSelection(QString(), EditKind::Other); };
+            enabled = selected;
+        } else if (name == QLatin1String("select-all")) {
+            run = [this] { SelectRange(0, TextLength()); };
+            enabled = Anchor() != 0 || Caret() != TextLength();
+        } else {
+            continue;
+        }
+        disconnect(action, &QAction::triggered, nullptr, nullptr);
+        connect(action, &QAction::triggered, this, run);
+        action->setEnabled(enabled);
+    }
+    menu->popup(event->globalPos());
+}
+
+void TEdit::dropEvent(QDropEvent* event) {
+    if (!event->mimeData()->hasText()) {
+        event->ignore();
+        return;
+    }
+    const qsizetype at = PositionAt(event->position().toPoint());
+    history_.Separate();
+    Replace(at, 0, event->mimeData()->text(), EditKind::Other);
+    event->acceptProposedAction();
+    setFocus(Qt::MouseFocusReason);
+}
+
+void TEdit::inputMethodEvent(QInputMethodEvent* event) {
+    preeditActive_ = !event->preeditString().isEmpty();
+    if (!long_) {
+        QLineEdit::inputMethodEvent(event);
+        return;
+    }
+    LongText& t = *long_;
+    const qsizetype surroundingStart = std::max<qsizetype>(0, t.caret - kSurroundingCharacters);
+    if (!event->commitString().isEmpty() || event->replacementLength() > 0) {
+        if (t.anchor != t.caret && event->replacementLength() == 0) {
+            ReplaceSelection(event->commitString(), EditKind::Typing);
+        } else {
+            const qsizetype start = std::max<qsizetype>(0, t.caret + event->replacementStart());
+            Replace(start, event->replacementLength(), event->commitString(), EditKind::Typing);
+        }
+    }
+    if (!long_) {
+        // The replacement left a short text: the line edit takes the preedit.
+        QInputMethodEvent rest(event->preeditString(), event->attributes());
+        QLineEdit::inputMethodEvent(&rest);
+        return;
+    }
+    LongText& after = *long_;
+    after.preedit = event->preeditString();
+    after.preeditCursor = static_cast<int>(after.preedit.size());
+    after.preeditAttributes.clear();
+    for (const QInputMethodEvent::Attribute& attribute : event->attributes()) {
+        if (attribute.type == QInputMethodEvent::Cursor)
+            after.preeditCursor = attribute.start;
+        else if (attribute.type == QInputMethodEvent::TextFormat)
+            after.preeditAttributes.append(attribute);
+        else if (attribute.type == QInputMethodEvent::Selection && after.preedit.isEmpty())
+            SelectRange(surroundingStart + attribute.start, surroundingStart + attribute.start + attribute.length);
+    }
+    update();
+    event->accept();
+}
+
+// An input method sees a window of a long text around the caret, not all of it.
+QVariant TEdit::inputMethodQuery(Qt::InputMethodQuery query) const {
+    if (!long_) return QLineEdit::inputMethodQuery(query);
+    const LongText& t = *long_;
+    const qsizetype start = CharacterStart(t.text, t.caret - kSurroundingCharacters);
+    const qsizetype end = CharacterStart(t.text, t.caret + kSurroundingCharacters);
+    switch (query) {
+    case Qt::ImCursorRectangle: return CaretRectAt(t.caret);
+    case Qt::ImAnchorRectangle: return CaretRectAt(t.anchor);
+    case Qt::ImFont: return font();
+    case Qt::ImAbsolutePosition: return QVariant::fromValue(t.caret);
+    case Qt::ImCursorPosition: return QVariant::fromValue(t.caret - start);
+    case Qt::ImAnchorPosition: return QVariant::fromValue(std::clamp(t.anchor, start, end) - start);
+    case Qt::ImSurroundingText: return TextRange(start, end);
+    case Qt::ImTextBeforeCursor: return TextRange(start, t.caret);
+    case Qt::ImTextAfterCursor: return TextRange(t.caret, end);
+    case Qt::ImCurrentSelection: return TextRange(std::min(t.anchor, t.caret), std::max(t.anchor, t.caret));
+    case Qt::ImMaximumTextLength: return QVariant();
+    default: return QLineEdit::inputMethodQuery(query);
+    }
+}
+
+void TEdit::timerEvent(QTimerEvent* event) {
+    if (long_ && event->timerId() == caretBlink_.timerId()) {
+        long_->caretShown = !long_->caretShown;
+        update(CaretRectAt(long_->caret));
+        return;
+    }
+    QLineEdit::timerEvent(event);
+}
+
+void TEdit::RestartCaretBlink() {
+    if (!long_) return;
+    long_->caretShown = true;
+    const int flashTime = QApplication::cursorFlashTime();
+    if (hasFocus() && flashTime >= 2)
+        caretBlink_.start(flashTime / 2, this);
+    else
+        caretBlink_.stop();
+}
+
+// The rectangles of the line edit's own painting: the contents inside the
+// frame, and the line of text centred in it with two pixels at each side.
+void TEdit::ContentsGeometry(QRect& clip, QRect& line) const {
+    QStyleOptionFrame panel;
+    initStyleOption(&panel);
+    clip = style()->subElementRect(QStyle::SE_LineEditContents, &panel, this).marginsRemoved(textMargins());
+    const int height = fontMetrics().height();
+    constexpr int kHorizontalMargin = 2;
+    line = QRect(clip.x() + kHorizontalMargin, clip.y() + (clip.height() - height + 1) / 2,
+                 clip.width() - 2 * kHorizontalMargin, height);
+}
+
+std::unique_ptr<QTextLayout> TEdit::LayOut(qsizetype start, qsizetype end) const {
+    const LongText& t = *long_;
+    auto layout = std::make_unique<QTextLayout>(DisplayPart(t.text, start, end), font());
+    QTextOption option = layout->textOption();
+    option.setTextDirection(layoutDirection());
+    option.setFlags(QTextOption::IncludeTrailingSpaces);
+    layout->setTextOption(option);
+    if (!t.preedit.isEmpty() && t.caret >= start && t.caret <= end) {
+        const int at = static_cast<int>(t.caret - start);
+        layout->setPreeditArea(at, t.preedit);
+        QList<QTextLayout::FormatRange> formats;
+        for (const QInputMethodEvent::Attribute& attribute : t.preeditAttributes) {
+            const QTextCharFormat format = attribute.value.value<QTextFormat>().toCharFormat();
+            if (format.isValid()) formats.append({at + attribute.start, attribute.length, format});
+        }
+        layout->setFormats(formats);
+    }
+    layout->beginLayout();
+    layout->createLine();
+    layout->endLayout();
+    return layout;
+}
+
+// Grows the part from `start` until it is at least `width` pixels wide or reaches the end.
+qsizetype TEdit::ChunkEnd(qsizetype start, int width) const {
+    const QString& text = long_->text;
+    for (qsizetype count = 64;; count *= 2) {
+        const qsizetype end = CharacterStart(text, start + count);
+        if (end >= text.size()) return text.size();
+        if (LayOut(start, end)->lineAt(0).naturalTextWidth() >= width) return end;
+    }
+}
+
+// The same towards the front: where a part that ends at `end` must start.
+qsizetype TEdit::ChunkStart(qsizetype end, int width) const {
+    const QString& text = long_->text;
+    for (qsizetype count = 64;; count *= 2) {
+        const qsizetype start = CharacterStart(text, end - count);
+        if (start <= 0) return 0;
+        if (LayOut(start, end)->lineAt(0).naturalTextWidth() >= width) return start;
+    }
+}
+
+// The line edit's scrolling, counted from a character instead of the line's
+// start: the caret stays in view, moving the view as little as it can, and
+// the end of the text does not leave room at the right.
+void TEdit::ScrollToCaret() const {
+    LongText& t = *long_;
+    QRect clip;
+    QRect line;
+    ContentsGeometry(clip, line);
+    const int width = line.width();
+    const int rightBearing = std::max(0, -fontMetrics().minRightBearing());
+    const auto alignRightAt = [&](qsizetype position, int extra) {
+        t.viewStart = ChunkStart(position, width);
+        const int x = qRound(LayOut(t.viewStart, position)->lineAt(0).naturalTextWidth());
+        t.viewShift = std::max(0, x + extra - width + 1);
+    };
+    if (t.caret < t.viewStart) {
+        t.viewStart = t.caret;
+        t.viewShift = 0;
+    }
+    const qsizetype end = ChunkEnd(t.viewStart, t.viewShift + width);
+    const auto layout = LayOut(t.viewStart, end);
+    const QTextLine textLine = layout->lineAt(0);
+    if (t.caret > end || qRound(textLine.cursorToX(static_cast<int>(t.caret - t.viewStart))) - t.viewShift >= width) {
+        alignRightAt(t.caret, 0);
+    } else if (end == t.text.size() && (t.viewStart > 0 || t.viewShift > 0)) {
+        const int used = qRound(textLine.naturalTextWidth()) + 1 + rightBearing;
+        if (used - t.viewShift < width) alignRightAt(end, 1 + rightBearing);
+    }
+}
+
+TEdit::ViewLayout TEdit::LayOutView() const {
+    ScrollToCaret();
+    const LongText& t = *long_;
+    QRect clip;
+    QRect line;
+    ContentsGeometry(clip, line);
+    const qsizetype end = ChunkEnd(t.viewStart, t.viewShift + line.width());
+    auto layout = LayOut(t.viewStart, end);
+    // Keeps the baseline where the line edit has it whatever the script.
+    const int ascentShift = qRound(layout->lineAt(0).ascent()) - fontMetrics().ascent();
+    const QPoint topLeft = line.topLeft() - QPoint(t.viewShift, ascentShift);
+    return {std::move(layout), t.viewStart, end, topLeft, clip};
+}
+
+QRect TEdit::CaretRectAt(qsizetype position) const {
+    constexpr int kSlack = 5;  // the line edit's caret rectangle reaches this far to the left
+    QStyleOptionFrame panel;
+    initStyleOption(&panel);
+    const int caretWidth = style()->pixelMetric(QStyle::PM_TextCursorWidth, &panel, this);
+    if (!long_) {
+        const QRect caret = cursorRect();
+        if (position == cursorPosition()) return caret;
+        QTextLayout layout(DisplayPart(QLineEdit::text(), 0, QLineEdit::text().size()), font());
+        layout.beginLayout();
+        const QTextLine line = layout.createLine();
+        layout.endLayout();
+        const int shift = qRound(line.cursorToX(static_cast<int>(position))) -
+                          qRound(line.cursorToX(cursorPosition()));
+        return caret.translated(shift, 0);
+    }
+    const ViewLayout view = LayOutView();
+    if (position < view.start || position > view.end) return {};
+    const QTextLine line = view.layout->lineAt(0);
+    const int x = qRound(line.cursorToX(static_cast<int>(position - view.start)));
+    return QRect(view.topLeft.x() + x - kSlack, view.topLeft.y(), caretWidth + 9, qRound(line.height()) + 1);
+}
+
+qsizetype TEdit::PositionAt(QPoint point) {
+    if (!long_) return cursorPositionAt(point);
+    const ViewLayout view = LayOutView();
+    const int x = view.layout->lineAt(0).xToCursor(point.x() - view.topLeft.x());
+    return CharacterStart(long_->text, view.start + x);
+}
+
+// The line edit's painting (frame, selection, text, caret) for the part in view.
+void TEdit::paintEvent(QPaintEvent* event) {
+    if (!long_) {
+        QLineEdit::paintEvent(event);
+        return;
+    }
+    QPainter painter(this);
+    QStyleOptionFrame panel;
+    initStyleOption(&panel);
+    style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &painter, this);
+    const ViewLayout view = LayOutView();
+    painter.setClipRect(view.clip);
+    painter.setPen(palette().text().color());
+    const LongText& t = *long_;
+    QList<QTextLayout::FormatRange> selections;
+    const qsizetype selectionStart = std::max(std::min(t.anchor, t.caret), view.start);
+    const qsizetype selectionEnd = std::min(std::max(t.anchor, t.caret), view.end);
+    if (selectionStart < selectionEnd) {
+        QTextLayout::FormatRange selection;
+        selection.start = static_cast<int>(selectionStart - view.start);
+        selection.length = static_cast<int>(selectionEnd - selectionStart);
+        selection.format.setBackground(palette().brush(QPalette::Highlight));
+        selection.format.setForeground(palette().brush(QPalette::HighlightedText));
+        selections.append(selection);
+    }
+    view.layout->draw(&painter, view.topLeft, selections, view.clip);
+    if (hasFocus() && t.caretShown && !isReadOnly() && t.caret >= view.start && t.caret <= view.end) {
+        const int caretWidth = style()->pixelMetric(QStyle::PM_TextCursorWidth, &panel, this);
+        const int at = static_cast<int>(t.caret - view.start) + (t.preedit.isEmpty() ? 0 : t.preeditCursor);
+        view.layout->drawCursor(&painter, view.topLeft, at, caretWidth);
+    }
 }
