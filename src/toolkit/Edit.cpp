@@ -526,44 +526,56 @@ void TEdit::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 // The line edit's own menu, its actions led through the entry, which holds
-// the history and, for a long text, the text itself.
+// the history and, for a long text, the text itself. The menu's actions are
+// known by their texts, which the line edit takes from its translations.
 void TEdit::contextMenuEvent(QContextMenuEvent* event) {
     QMenu* menu = createStandardContextMenu();
     menu->setAttribute(Qt::WA_DeleteOnClose);
     const bool selected = Anchor() != Caret();
+    const auto is = [](const QAction* action, const char* text) {
+        return action->text().section(QLatin1Char('\t'), 0, 0) == QCoreApplication::translate("QLineEdit", text);
+    };
     for (QAction* action : menu->actions()) {
-        const QString name = action->objectName();
         std::function<void()> run;
         bool enabled = true;
-        if (name == QLatin1String("edit-undo")) {
+        const char* name = nullptr;
+        if (is(action, "&Undo")) {
+            name = "edit-undo";
             run = [this] { UndoStep(); };
             enabled = history_.CanUndo();
-        } else if (name == QLatin1String("edit-redo")) {
+        } else if (is(action, "&Redo")) {
+            name = "edit-redo";
             run = [this] { RedoStep(); };
             enabled = history_.CanRedo();
-        } else if (name == QLatin1String("edit-paste")) {
+        } else if (is(action, "&Paste")) {
+            name = "edit-paste";
             run = [this] { PasteFrom(QClipboard::Clipboard); };
             enabled = !QGuiApplication::clipboard()->text().isEmpty();
         } else if (!long_) {
             continue;  // cut, copy, delete and select all of a short text stay the line edit's
-        } else if (name == QLatin1String("edit-cut")) {
+        } else if (is(action, "Cu&t")) {
+            name = "edit-cut";
             run = [this] {
                 CopySelection(QClipboard::Clipboard);
                 ReplaceSelection(QString(), EditKind::Other);
             };
             enabled = selected;
-        } else if (name == QLatin1String("edit-copy")) {
+        } else if (is(action, "&Copy")) {
+            name = "edit-copy";
             run = [this] { CopySelection(QClipboard::Clipboard); };
             enabled = selected;
-        } else if (name == QLatin1String("edit-delete")) {
+        } else if (is(action, "Delete")) {
+            name = "edit-delete";
             run = [this] { ReplaceSelection(QString(), EditKind::Other); };
             enabled = selected;
-        } else if (name == QLatin1String("select-all")) {
+        } else if (is(action, "Select All")) {
+            name = "select-all";
             run = [this] { SelectRange(0, TextLength()); };
             enabled = Anchor() != 0 || Caret() != TextLength();
         } else {
             continue;
         }
+        action->setObjectName(QString::fromLatin1(name));
         disconnect(action, &QAction::triggered, nullptr, nullptr);
         connect(action, &QAction::triggered, this, run);
         action->setEnabled(enabled);
@@ -663,12 +675,14 @@ void TEdit::RestartCaretBlink() {
 }
 
 // The rectangles of the line edit's own painting: the contents inside the
-// frame, and the line of text centred in it with two pixels at each side.
-void TEdit::ContentsGeometry(QRect& clip, QRect& line) const {
+// frame, and the line of text centred in it with two pixels at each side; the
+// line is as high as the font or the shown text, whichever is higher.
+void TEdit::ContentsGeometry(QRect& clip, QRect& line, const QString& shown) const {
     QStyleOptionFrame panel;
     initStyleOption(&panel);
     clip = style()->subElementRect(QStyle::SE_LineEditContents, &panel, this).marginsRemoved(textMargins());
-    const int height = fontMetrics().height();
+    const QFontMetrics metrics = fontMetrics();
+    const int height = std::max(metrics.boundingRect(shown).height(), metrics.height());
     constexpr int kHorizontalMargin = 2;
     line = QRect(clip.x() + kHorizontalMargin, clip.y() + (clip.height() - height + 1) / 2,
                  clip.width() - 2 * kHorizontalMargin, height);
@@ -724,9 +738,8 @@ void TEdit::ScrollToCaret() const {
     LongText& t = *long_;
     QRect clip;
     QRect line;
-    ContentsGeometry(clip, line);
+    ContentsGeometry(clip, line, QString());
     const int width = line.width();
-    const int rightBearing = std::max(0, -fontMetrics().minRightBearing());
     const auto alignRightAt = [&](qsizetype position, int extra) {
         t.viewStart = ChunkStart(position, width);
         const int x = qRound(LayOut(t.viewStart, position)->lineAt(0).naturalTextWidth());
@@ -742,8 +755,8 @@ void TEdit::ScrollToCaret() const {
     if (t.caret > end || qRound(textLine.cursorToX(static_cast<int>(t.caret - t.viewStart))) - t.viewShift >= width) {
         alignRightAt(t.caret, 0);
     } else if (end == t.text.size() && (t.viewStart > 0 || t.viewShift > 0)) {
-        const int used = qRound(textLine.naturalTextWidth()) + 1 + rightBearing;
-        if (used - t.viewShift < width) alignRightAt(end, 1 + rightBearing);
+        const int used = qRound(textLine.naturalTextWidth()) + 1;
+        if (used - t.viewShift < width) alignRightAt(end, 1);
     }
 }
 
@@ -752,9 +765,10 @@ TEdit::ViewLayout TEdit::LayOutView() const {
     const LongText& t = *long_;
     QRect clip;
     QRect line;
-    ContentsGeometry(clip, line);
+    ContentsGeometry(clip, line, QString());
     const qsizetype end = ChunkEnd(t.viewStart, t.viewShift + line.width());
     auto layout = LayOut(t.viewStart, end);
+    ContentsGeometry(clip, line, layout->text() + t.preedit);
     // Keeps the baseline where the line edit has it whatever the script.
     const int ascentShift = qRound(layout->lineAt(0).ascent()) - fontMetrics().ascent();
     const QPoint topLeft = line.topLeft() - QPoint(t.viewShift, ascentShift);

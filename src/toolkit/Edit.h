@@ -72,6 +72,9 @@ public:
     bool HoldsLongText() const { return long_.has_value(); }
     // The rectangle of the caret at a text position, where it is in view.
     QRect CaretRectAt(qsizetype position) const;
+
+    // A long text shows an input method a window around the caret.
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
     // The text position nearest to a point of the entry.
     qsizetype PositionAt(QPoint point);
 
@@ -87,7 +90,6 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
-    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
     void paintEvent(QPaintEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
 
@@ -121,7 +123,7 @@ private:
     void RecordLineEditChange(const QString& now);
     void ClearLineEditHistory();
     void RestartCaretBlink();
-    void ContentsGeometry(QRect& clip, QRect& line) const;
+    void ContentsGeometry(QRect& clip, QRect& line, const QString& shown) const;
     ViewLayout LayOutView() const;
     std::unique_ptr<QTextLayout> LayOut(qsizetype start, qsizetype end) const;
     qsizetype ChunkEnd(qsizetype start, int width) const;

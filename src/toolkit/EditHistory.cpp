@@ -1,7 +1,7 @@
 #include "toolkit/EditHistory.h"
 
 EditHistory::EditHistory(std::size_t maxSteps, qsizetype maxStoredCharacters)
-    : maxSteps_(maxSteps == 0 ? 1 : maxSteps), maxStored_(maxStoredCharacters) {}
+    : maxSteps_(maxSteps), maxStored_(maxStoredCharacters) {}
 
 void EditHistory::Record(qsizetype position, const QString& removed, qsizetype insertedLength, EditKind kind) {
     for (const Step& step : undone_) stored_ -= step.kept.size();
@@ -77,12 +77,14 @@ std::optional<TextReplacement> EditHistory::Redo(const QString& text) {
     return replacement;
 }
 
-// The oldest applied steps go first, then the undone steps farthest from the text.
+// The oldest applied steps go first, then the undone steps farthest from the
+// text; the step next to the text on each side stays.
 void EditHistory::Trim() {
     const auto over = [this] { return done_.size() + undone_.size() > maxSteps_ || stored_ > maxStored_; };
-    while (over() && done_.size() + undone_.size() > 1) {
-        std::deque<Step>& from = done_.empty() ? undone_ : done_;
-        stored_ -= from.front().kept.size();
-        from.pop_front();
+    while (over()) {
+        std::deque<Step>* from = done_.size() > 1 ? &done_ : undone_.size() > 1 ? &undone_ : nullptr;
+        if (!from) return;
+        stored_ -= from->front().kept.size();
+        from->pop_front();
     }
 }

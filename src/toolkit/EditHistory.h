@@ -23,7 +23,8 @@ struct TextReplacement {
 class EditHistory {
 public:
     // Older steps go once there are more than maxSteps or the steps together
-    // hold more than maxStoredCharacters; the newest step always stays.
+    // hold more than maxStoredCharacters; the steps next to the text (the one
+    // to undo and the one to redo) always stay.
     EditHistory(std::size_t maxSteps, qsizetype maxStoredCharacters);
 
     // An edit that has just replaced `removed` at `position` by insertedLength characters.
