@@ -158,12 +158,25 @@ void BM_RandomSession(benchmark::State& state) {
             TEdit* entry = entries[below(4)];
             entry->setFocus(Qt::OtherFocusReason);
             switch (below(8)) {
-            case 0: QTest::keyClicks(entry, QString::number(below(1000))); break;
-            case 1: QTest::keyClick(entry, Qt::Key_Backspace); break;
-            case 2: QTest::keyClick(entry, below(2) ? Qt::Key_Home : Qt::Key_End, below(2) ? Qt::ShiftModifier : Qt::NoModifier); break;
-            case 3: QTest::mouseClick(entry, Qt::LeftButton, Qt::NoModifier, QPoint(2 + below(entry->width() - 4), 10)); break;
-            case 4: QTest::keySequence(entry, QKeySequence::Undo); break;
-            case 5: QTest::keySequence(entry, QKeySequence::Redo); break;
+            case 0:
+                QTest::keyClicks(entry, QString::number(below(1000)));
+                break;
+            case 1:
+                QTest::keyClick(entry, Qt::Key_Backspace);
+                break;
+            case 2:
+                QTest::keyClick(entry, below(2) ? Qt::Key_Home : Qt::Key_End,
+                                below(2) ? Qt::ShiftModifier : Qt::NoModifier);
+                break;
+            case 3:
+                QTest::mouseClick(entry, Qt::LeftButton, Qt::NoModifier, QPoint(2 + below(entry->width() - 4), 10));
+                break;
+            case 4:
+                QTest::keySequence(entry, QKeySequence::Undo);
+                break;
+            case 5:
+                QTest::keySequence(entry, QKeySequence::Redo);
+                break;
             default:
                 QApplication::clipboard()->setText(QString(1 + below(200 << 10), QChar(u'0' + below(10))));
                 if (below(2)) QTest::keySequence(entry, QKeySequence::SelectAll);

@@ -102,12 +102,18 @@ constexpr CaretKey kCaretKeys[] = {
 
 qsizetype CaretTargetIn(const QString& text, qsizetype caret, CaretTarget target) {
     switch (target) {
-    case CaretTarget::NextCharacter: return NextCharacter(text, caret);
-    case CaretTarget::PreviousCharacter: return PreviousCharacter(text, caret);
-    case CaretTarget::Start: return 0;
-    case CaretTarget::End: return text.size();
-    case CaretTarget::NextWord: return NextWordStart(text, caret);
-    case CaretTarget::PreviousWord: return PreviousWordStart(text, caret);
+    case CaretTarget::NextCharacter:
+        return NextCharacter(text, caret);
+    case CaretTarget::PreviousCharacter:
+        return PreviousCharacter(text, caret);
+    case CaretTarget::Start:
+        return 0;
+    case CaretTarget::End:
+        return text.size();
+    case CaretTarget::NextWord:
+        return NextWordStart(text, caret);
+    case CaretTarget::PreviousWord:
+        return PreviousWordStart(text, caret);
     }
     return caret;
 }
@@ -117,11 +123,13 @@ bool TypesText(const QKeyEvent& event) {
     const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
     if (modifiers == Qt::ControlModifier || modifiers == (Qt::ControlModifier | Qt::ShiftModifier)) return false;
     const QString text = event.text();
-    return !text.isEmpty() && (text.front().isPrint() || text.front().isSurrogate() || text.front() == QLatin1Char('\t'));
+    return !text.isEmpty() &&
+           (text.front().isPrint() || text.front().isSurrogate() || text.front() == QLatin1Char('\t'));
 }
 
 EditKind KindOfKey(const QKeyEvent& event) {
-    if (event.key() == Qt::Key_Backspace && !event.modifiers().testFlag(Qt::ControlModifier)) return EditKind::Backspace;
+    if (event.key() == Qt::Key_Backspace && !event.modifiers().testFlag(Qt::ControlModifier))
+        return EditKind::Backspace;
     if (event.matches(QKeySequence::Delete)) return EditKind::DeleteForward;
     if (TypesText(event)) return EditKind::Typing;
     return EditKind::Other;
@@ -303,23 +311,19 @@ void TEdit::CopySelection(QClipboard::Mode mode) const {
 }
 
 void TEdit::UndoStep() {
-    const QString& text = long_ ? long_->text : QLineEdit::text();
-    if (const auto step = history_.Undo(text)) {
-        QString now = text;
-        now.replace(step->Position, step->Length, step->Text);
-        const qsizetype caret = step->Position + step->Text.size();
-        SetWholeText(now, caret, caret);
-    }
+    ApplyStep(history_.Undo(long_ ? long_->text : QLineEdit::text()));
 }
 
 void TEdit::RedoStep() {
-    const QString& text = long_ ? long_->text : QLineEdit::text();
-    if (const auto step = history_.Redo(text)) {
-        QString now = text;
-        now.replace(step->Position, step->Length, step->Text);
-        const qsizetype caret = step->Position + step->Text.size();
-        SetWholeText(now, caret, caret);
-    }
+    ApplyStep(history_.Redo(long_ ? long_->text : QLineEdit::text()));
+}
+
+void TEdit::ApplyStep(const std::optional<TextReplacement>& step) {
+    if (!step) return;
+    QString now = WholeText();
+    now.replace(step->Position, step->Length, step->Text);
+    const qsizetype caret = step->Position + step->Text.size();
+    SetWholeText(now, caret, caret);
 }
 
 // The line edit changed its own text (typing, deleting, cutting, an input
@@ -640,18 +644,30 @@ QVariant TEdit::inputMethodQuery(Qt::InputMethodQuery query) const {
     const qsizetype start = CharacterStart(t.text, t.caret - kSurroundingCharacters);
     const qsizetype end = CharacterStart(t.text, t.caret + kSurroundingCharacters);
     switch (query) {
-    case Qt::ImCursorRectangle: return CaretRectAt(t.caret);
-    case Qt::ImAnchorRectangle: return CaretRectAt(t.anchor);
-    case Qt::ImFont: return font();
-    case Qt::ImAbsolutePosition: return QVariant::fromValue(t.caret);
-    case Qt::ImCursorPosition: return QVariant::fromValue(t.caret - start);
-    case Qt::ImAnchorPosition: return QVariant::fromValue(std::clamp(t.anchor, start, end) - start);
-    case Qt::ImSurroundingText: return TextRange(start, end);
-    case Qt::ImTextBeforeCursor: return TextRange(start, t.caret);
-    case Qt::ImTextAfterCursor: return TextRange(t.caret, end);
-    case Qt::ImCurrentSelection: return TextRange(std::min(t.anchor, t.caret), std::max(t.anchor, t.caret));
-    case Qt::ImMaximumTextLength: return QVariant();
-    default: return QLineEdit::inputMethodQuery(query);
+    case Qt::ImCursorRectangle:
+        return CaretRectAt(t.caret);
+    case Qt::ImAnchorRectangle:
+        return CaretRectAt(t.anchor);
+    case Qt::ImFont:
+        return font();
+    case Qt::ImAbsolutePosition:
+        return QVariant::fromValue(t.caret);
+    case Qt::ImCursorPosition:
+        return QVariant::fromValue(t.caret - start);
+    case Qt::ImAnchorPosition:
+        return QVariant::fromValue(std::clamp(t.anchor, start, end) - start);
+    case Qt::ImSurroundingText:
+        return TextRange(start, end);
+    case Qt::ImTextBeforeCursor:
+        return TextRange(start, t.caret);
+    case Qt::ImTextAfterCursor:
+        return TextRange(t.caret, end);
+    case Qt::ImCurrentSelection:
+        return TextRange(std::min(t.anchor, t.caret), std::max(t.anchor, t.caret));
+    case Qt::ImMaximumTextLength:
+        return QVariant();
+    default:
+        return QLineEdit::inputMethodQuery(query);
     }
 }
 
@@ -787,8 +803,7 @@ QRect TEdit::CaretRectAt(qsizetype position) const {
         layout.beginLayout();
         const QTextLine line = layout.createLine();
         layout.endLayout();
-        const int shift = qRound(line.cursorToX(static_cast<int>(position))) -
-                          qRound(line.cursorToX(cursorPosition()));
+        const int shift = qRound(line.cursorToX(static_cast<int>(position))) - qRound(line.cursorToX(cursorPosition()));
         return caret.translated(shift, 0);
     }
     const ViewLayout view = LayOutView();

@@ -120,6 +120,7 @@ private:
     void MoveCaret(qsizetype position, bool extend);
     void ReplaceSelection(const QString& text, EditKind kind);
     void SetWholeText(const QString& text, qsizetype anchor, qsizetype caret);
+    void ApplyStep(const std::optional<TextReplacement>& step);
     void RecordLineEditChange(const QString& now);
     void ClearLineEditHistory();
     void RestartCaretBlink();

@@ -39,7 +39,8 @@ QString Sample(qsizetype size) {
 
 class EditTest : public testing::Test {
 protected:
-    EditTest() : form_(std::make_unique<TForm>(nullptr, FormDefinition{"Rechner", 300, 200, clBtnFace, kFont, kControls})) {
+    EditTest()
+        : form_(std::make_unique<TForm>(nullptr, FormDefinition{"Rechner", 300, 200, clBtnFace, kFont, kControls})) {
         entry_ = form_->FindControl<TEdit>("Entry");
         form_->show();
         form_->activateWindow();
@@ -47,9 +48,7 @@ protected:
         entry_->setFocus(Qt::TabFocusReason);
     }
 
-    void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        QTest::keyClick(entry_, key, modifiers);
-    }
+    void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) { QTest::keyClick(entry_, key, modifiers); }
     void Keys(QKeySequence::StandardKey key) { QTest::keySequence(entry_, QKeySequence(key)); }
     void Paste(const QString& text) {
         QApplication::clipboard()->setText(text);
@@ -209,12 +208,20 @@ TEST_F(EditLookTest, ALongTextLooksAsInTheLineEdit) {
     } cases[] = {
         {"caret at the end", end},
         {"caret at the start", home},
-        {"selection at the end", {{Qt::Key_End, Qt::NoModifier}, {Qt::Key_Left, Qt::ShiftModifier}, {Qt::Key_Left, Qt::ShiftModifier}}},
+        {"selection at the end",
+         {{Qt::Key_End, Qt::NoModifier}, {Qt::Key_Left, Qt::ShiftModifier}, {Qt::Key_Left, Qt::ShiftModifier}}},
         {"caret one on from the start", {{Qt::Key_Home, Qt::NoModifier}, {Qt::Key_Right, Qt::NoModifier}}},
-        {"caret walked back from the end", {{Qt::Key_End, Qt::NoModifier}, {Qt::Key_Left, Qt::ControlModifier},
-                                             {Qt::Key_Left, Qt::ControlModifier}, {Qt::Key_Left, Qt::NoModifier}}},
-        {"the end deleted", {{Qt::Key_End, Qt::NoModifier}, {Qt::Key_Left, Qt::NoModifier}, {Qt::Key_Left, Qt::NoModifier},
-                             {Qt::Key_Delete, Qt::NoModifier}, {Qt::Key_Delete, Qt::NoModifier}}},
+        {"caret walked back from the end",
+         {{Qt::Key_End, Qt::NoModifier},
+          {Qt::Key_Left, Qt::ControlModifier},
+          {Qt::Key_Left, Qt::ControlModifier},
+          {Qt::Key_Left, Qt::NoModifier}}},
+        {"the end deleted",
+         {{Qt::Key_End, Qt::NoModifier},
+          {Qt::Key_Left, Qt::NoModifier},
+          {Qt::Key_Left, Qt::NoModifier},
+          {Qt::Key_Delete, Qt::NoModifier},
+          {Qt::Key_Delete, Qt::NoModifier}}},
         {"all selected", {{Qt::Key_Home, Qt::NoModifier}, {Qt::Key_End, Qt::ShiftModifier}}},
     };
     for (const auto& c : cases) ExpectTheLineEditsLook(text, c.keys, c.what);

@@ -14,13 +14,8 @@ struct WordCase {
 
 TEST(EntryTextTest, WordStepsSkipBlanksAndStopAtSigns) {
     const WordCase cases[] = {
-        {"11,5 km", 0, 2, 0},
-        {"11,5 km", 2, 3, 0},
-        {"11,5 km", 4, 5, 3},
-        {"11,5 km", 7, 7, 5},
-        {"  abc", 0, 2, 0},
-        {"abc  ", 1, 5, 0},
-        {"", 0, 0, 0},
+        {"11,5 km", 0, 2, 0}, {"11,5 km", 2, 3, 0}, {"11,5 km", 4, 5, 3}, {"11,5 km", 7, 7, 5},
+        {"  abc", 0, 2, 0},   {"abc  ", 1, 5, 0},   {"", 0, 0, 0},
     };
     for (const auto& c : cases) {
         const QString text = QString::fromUtf8(c.text);

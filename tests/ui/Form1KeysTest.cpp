@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -392,6 +393,36 @@ TEST_F(Form1KeysFixture, TabSelectsAllOfALongText) {
     EXPECT_EQ(form_->Edit2->Caret(), 100'000);
     QTest::keyClick(Window(), Qt::Key_3);
     EXPECT_EQ(form_->Edit2->Text(), "3");
+}
+
+// A long text draws its selection itself: under the box it is hidden too,
+// and afterwards back with the caret at the same end.
+TEST_F(Form1KeysFixture, TheSelectionOfALongTextIsHiddenWhileTheErrorBoxIsOpen) {
+    form_->Edit1->SetText(std::string(5000, '1') + "x");
+    QTest::keyClick(Window(), Qt::Key_End);
+    QTest::keyClick(Window(), Qt::Key_Left, Qt::ShiftModifier);
+    QTest::keyClick(Window(), Qt::Key_Left, Qt::ShiftModifier);
+    ASSERT_TRUE(form_->Edit1->HoldsLongText());
+    ASSERT_TRUE(ShowsASelection(*form_->Edit1));
+
+    std::optional<bool> shownUnderTheBox;
+    std::function<void()> closeBox = [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || QApplication::activeWindow() != box) {
+            QTimer::singleShot(10, closeBox);
+            return;
+        }
+        shownUnderTheBox = ShowsASelection(*form_->Edit1);
+        box->button(QMessageBox::Ok)->click();
+    };
+    QTimer::singleShot(0, closeBox);
+    QTest::keyClick(Window(), Qt::Key_Return);
+    ASSERT_TRUE(shownUnderTheBox.has_value());
+    EXPECT_FALSE(*shownUnderTheBox);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+    EXPECT_EQ(form_->Edit1->Anchor(), 5001);
+    EXPECT_EQ(form_->Edit1->Caret(), 4999);
+    EXPECT_TRUE(ShowsASelection(*form_->Edit1));
 }
 
 }  // namespace
