@@ -67,6 +67,9 @@ constexpr qsizetype kUndoCharacters = 1 << 20;
 constexpr qsizetype kLineEditUndoCharacters = 1 << 14;
 // Characters of a long text that an input method sees on each side of the caret.
 constexpr qsizetype kSurroundingCharacters = 256;
+// The most characters laid out for the view: more than any entry shows, even
+// of the narrowest signs, but a bound for a run of characters without width.
+constexpr qsizetype kMostLaidOut = 1 << 16;
 
 // Where a caret key takes the caret in a long text.
 enum class CaretTarget { NextCharacter, PreviousCharacter, Start, End, NextWord, PreviousWord };
@@ -733,7 +736,7 @@ qsizetype TEdit::ChunkEnd(qsizetype start, int width) const {
     for (qsizetype count = 64;; count *= 2) {
         const qsizetype end = CharacterStart(text, start + count);
         if (end >= text.size()) return text.size();
-        if (LayOut(start, end)->lineAt(0).naturalTextWidth() >= width) return end;
+        if (count >= kMostLaidOut || LayOut(start, end)->lineAt(0).naturalTextWidth() >= width) return end;
     }
 }
 
@@ -743,7 +746,7 @@ qsizetype TEdit::ChunkStart(qsizetype end, int width) const {
     for (qsizetype count = 64;; count *= 2) {
         const qsizetype start = CharacterStart(text, end - count);
         if (start <= 0) return 0;
-        if (LayOut(start, end)->lineAt(0).naturalTextWidth() >= width) return start;
+        if (count >= kMostLaidOut || LayOut(start, end)->lineAt(0).naturalTextWidth() >= width) return start;
     }
 }
 

@@ -27,26 +27,27 @@ window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$app_pid" 2>/dev/
 for _ in $(seq 50); do xdotool windowfocus --sync "$window" 2>/dev/null && break; sleep 0.1; done
 sleep 0.3
 
-# The clipboard as the program sees it after Ctrl+A, Ctrl+C, into $1. Empties
-# it first, so an old owner is not read; waits until the copy is complete.
-copy_entry() {
-  printf '' | xclip -selection clipboard -i
-  xdotool key --delay 60 ctrl+a ctrl+c
-  for _ in $(seq 100); do
-    timeout 20 xclip -o -selection clipboard >"$1" 2>/dev/null && [ -s "$1" ] && return 0
-    sleep 0.2
-  done
-  return 1
-}
-
-xclip -selection clipboard -i <"$tmp/pasted"
+# xclip serves the text until the program takes the clipboard over with its
+# Ctrl+C: its end says the paste and the copy have both happened.
+xclip -quiet -selection clipboard -i <"$tmp/pasted" 2>/dev/null &
+xclip_pid=$!
+sleep 0.3
 # The start-up text is selected: the paste replaces it.
-xdotool key ctrl+v
-copy_entry "$tmp/copied" || fail "nothing came back from the entry"
+xdotool key --delay 60 ctrl+v ctrl+a ctrl+c
+for _ in $(seq 600); do kill -0 "$xclip_pid" 2>/dev/null || break; sleep 0.1; done
+if kill -0 "$xclip_pid" 2>/dev/null; then
+  kill "$xclip_pid"
+  fail "the program did not copy the pasted text within 60 s"
+fi
+timeout 60 xclip -o -selection clipboard >"$tmp/copied" 2>/dev/null
 cmp -s "$tmp/pasted" "$tmp/copied" ||
   fail "the entry gave back $(stat -c %s "$tmp/copied") bytes, not the $(stat -c %s "$tmp/pasted") pasted"
 
-xdotool key --delay 60 End ctrl+z
-copy_entry "$tmp/undone" || fail "nothing came back after the undo"
-[ "$(cat "$tmp/undone")" = "11,5" ] || fail "after Ctrl+Z the entry holds $(head -c 40 "$tmp/undone")..."
+xdotool key --delay 60 End ctrl+z ctrl+a ctrl+c
+for _ in $(seq 100); do
+  undone=$(timeout 20 xclip -o -selection clipboard 2>/dev/null | head -c 40)
+  [ "$undone" = "11,5" ] && break
+  sleep 0.2
+done
+[ "$undone" = "11,5" ] || fail "after Ctrl+Z the entry holds ${undone}..."
 echo "PASS"
