@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -224,7 +225,13 @@ TEST_F(EditLookTest, ALongTextLooksAsInTheLineEdit) {
           {Qt::Key_Delete, Qt::NoModifier}}},
         {"all selected", {{Qt::Key_Home, Qt::NoModifier}, {Qt::Key_End, Qt::ShiftModifier}}},
     };
-    for (const auto& c : cases) ExpectTheLineEditsLook(text, c.keys, c.what);
+    // The window's font and entries grow with the screen's scale: 1, 1.5 and 2.
+    for (const int height : {-11, -16, -22}) {
+        entry_->setFont(ToQFont(TFont{"Tahoma", height, clWindowText}));
+        entry_->resize(57 * height / -11, 21 * height / -11);
+        for (const auto& c : cases)
+            ExpectTheLineEditsLook(text, c.keys, (std::string(c.what) + ", height " + std::to_string(height)).c_str());
+    }
 }
 
 // A short text is the line edit's own: it looks as a line edit's does.
