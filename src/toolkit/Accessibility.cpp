@@ -1,5 +1,7 @@
 #include "toolkit/Accessibility.h"
 
+#include "toolkit/Edit.h"
+#include "toolkit/EditAccessible.h"
 #include "toolkit/Form.h"
 #include "toolkit/Image.h"
 #include "toolkit/Label.h"
@@ -15,6 +17,8 @@ namespace {
 QAccessibleInterface* ToolkitAccessibleFactory(const QString& className, QObject* object) {
     if (className == QLatin1String(TLabel::staticMetaObject.className()))
         return new LabelAccessible(static_cast<TLabel*>(object));
+    if (className == QLatin1String(TEdit::staticMetaObject.className()))
+        return new EditAccessible(static_cast<TEdit*>(object));
     if (className == QLatin1String(TImage::staticMetaObject.className()))
         return new QAccessibleWidget(static_cast<TImage*>(object), QAccessible::Graphic);
     if (className == QLatin1String(TForm::staticMetaObject.className()))

@@ -6,7 +6,8 @@
 class QWidget;
 
 // Labels read as static texts named by their whole caption, images as
-// graphics, forms as windows; entries keep Qt's own line-edit interface.
+// graphics, forms as windows; entries as editable texts that read and set
+// their whole text, however long.
 // Before the first control exists: Qt keeps the interface it made first for
 // an object, also one made before this. TApplication calls it.
 void InstallToolkitAccessibility();

@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -341,6 +342,87 @@ TEST_F(Form1KeysFixture, TheSelectionIsHiddenWhileTheErrorBoxIsOpen) {
         EXPECT_EQ(form_->Edit1->cursorPosition(), c.cursor) << c.what;
         EXPECT_TRUE(ShowsASelection(*form_->Edit1)) << c.what;
     }
+}
+
+// Enter reads a pasted 10 MB text whole: only its last characters make it a
+// number other than zero.
+TEST_F(Form1KeysFixture, EnterReadsAPastedTenMegabyteTextWhole) {
+    const DecimalMarkScope mark(',');
+    const QString pasted = QString(10'000'000 - 4, QChar('0')) + "11,5";
+    QApplication::clipboard()->setText(pasted);
+    QTest::keyClick(Window(), Qt::Key_V, Qt::ControlModifier);  // over the selected start-up text
+    ASSERT_TRUE(form_->Edit1->WholeText() == pasted);
+    QTest::keyClick(Window(), Qt::Key_Return);
+    EXPECT_EQ(form_->Label8->Caption(), "3,3275462962963");
+}
+
+// A long text that is not a number: the box comes, and afterwards the entry
+// still holds the text whole with the focus.
+TEST_F(Form1KeysFixture, AFailingLongTextStaysWholeAfterTheBox) {
+    const DecimalMarkScope mark(',');
+    const QString pasted = QString(1'000'000, QChar('9')) + "x";
+    QApplication::clipboard()->setText(pasted);
+    QTest::keyClick(Window(), Qt::Key_V, Qt::ControlModifier);
+    bool boxSeen = false;
+    std::function<void()> closeBox = [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) {
+            QTimer::singleShot(10, closeBox);
+            return;
+        }
+        boxSeen = true;
+        box->button(QMessageBox::Ok)->click();
+    };
+    QTimer::singleShot(0, closeBox);
+    QTest::keyClick(Window(), Qt::Key_Return);
+    EXPECT_TRUE(boxSeen);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+    EXPECT_EQ(Focused(), form_->Edit1);
+    EXPECT_TRUE(form_->Edit1->WholeText() == pasted);
+    EXPECT_EQ(form_->Label8->Caption(), "-");
+}
+
+// Tab and Shift+Tab select the whole of a long text too, so typing replaces it.
+TEST_F(Form1KeysFixture, TabSelectsAllOfALongText) {
+    form_->Edit2->SetText(std::string(100'000, '5'));
+    QTest::keyClick(Window(), Qt::Key_Tab);
+    EXPECT_EQ(form_->Edit2->Anchor(), 0);
+    EXPECT_EQ(form_->Edit2->Caret(), 100'000);
+    QTest::keyClick(Window(), Qt::Key_Tab);
+    QTest::keyClick(Window(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(form_->Edit2->Caret(), 100'000);
+    QTest::keyClick(Window(), Qt::Key_3);
+    EXPECT_EQ(form_->Edit2->Text(), "3");
+}
+
+// A long text draws its selection itself: under the box it is hidden too,
+// and afterwards back with the caret at the same end.
+TEST_F(Form1KeysFixture, TheSelectionOfALongTextIsHiddenWhileTheErrorBoxIsOpen) {
+    form_->Edit1->SetText(std::string(5000, '1') + "x");
+    QTest::keyClick(Window(), Qt::Key_End);
+    QTest::keyClick(Window(), Qt::Key_Left, Qt::ShiftModifier);
+    QTest::keyClick(Window(), Qt::Key_Left, Qt::ShiftModifier);
+    ASSERT_TRUE(form_->Edit1->HoldsLongText());
+    ASSERT_TRUE(ShowsASelection(*form_->Edit1));
+
+    std::optional<bool> shownUnderTheBox;
+    std::function<void()> closeBox = [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || QApplication::activeWindow() != box) {
+            QTimer::singleShot(10, closeBox);
+            return;
+        }
+        shownUnderTheBox = ShowsASelection(*form_->Edit1);
+        box->button(QMessageBox::Ok)->click();
+    };
+    QTimer::singleShot(0, closeBox);
+    QTest::keyClick(Window(), Qt::Key_Return);
+    ASSERT_TRUE(shownUnderTheBox.has_value());
+    EXPECT_FALSE(*shownUnderTheBox);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+    EXPECT_EQ(form_->Edit1->Anchor(), 5001);
+    EXPECT_EQ(form_->Edit1->Caret(), 4999);
+    EXPECT_TRUE(ShowsASelection(*form_->Edit1));
 }
 
 }  // namespace

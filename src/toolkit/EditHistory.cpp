@@ -1,0 +1,90 @@
+#include "toolkit/EditHistory.h"
+
+EditHistory::EditHistory(std::size_t maxSteps, qsizetype maxStoredCharacters)
+    : maxSteps_(maxSteps), maxStored_(maxStoredCharacters) {}
+
+void EditHistory::Record(qsizetype position, const QString& removed, qsizetype insertedLength, EditKind kind) {
+    for (const Step& step : undone_) stored_ -= step.kept.size();
+    undone_.clear();
+    if (!JoinsLast(position, removed, insertedLength, kind)) {
+        done_.push_back({position, removed.size(), insertedLength, removed, kind});
+        stored_ += removed.size();
+    }
+    separated_ = kind == EditKind::Other;
+    Trim();
+}
+
+// A typed character right after the run, or one more Backspace or Delete at its edge.
+bool EditHistory::JoinsLast(qsizetype position, const QString& removed, qsizetype insertedLength, EditKind kind) {
+    if (separated_ || done_.empty() || kind == EditKind::Other || done_.back().kind != kind) return false;
+    Step& last = done_.back();
+    switch (kind) {
+    case EditKind::Typing:
+        if (!removed.isEmpty() || position != last.position + last.insertedLength) return false;
+        last.insertedLength += insertedLength;
+        return true;
+    case EditKind::Backspace:
+        if (insertedLength != 0 || last.insertedLength != 0 || position + removed.size() != last.position) return false;
+        last.kept.prepend(removed);
+        last.position = position;
+        break;
+    case EditKind::DeleteForward:
+        if (insertedLength != 0 || last.insertedLength != 0 || position != last.position) return false;
+        last.kept.append(removed);
+        break;
+    case EditKind::Other:
+        return false;
+    }
+    last.removedLength += removed.size();
+    stored_ += removed.size();
+    return true;
+}
+
+void EditHistory::Separate() {
+    separated_ = true;
+}
+
+void EditHistory::Clear() {
+    done_.clear();
+    undone_.clear();
+    stored_ = 0;
+    separated_ = true;
+}
+
+std::optional<TextReplacement> EditHistory::Undo(const QString& text) {
+    if (done_.empty()) return std::nullopt;
+    Step step = std::move(done_.back());
+    done_.pop_back();
+    TextReplacement replacement{step.position, step.insertedLength, std::move(step.kept)};
+    step.kept = text.mid(step.position, step.insertedLength);
+    stored_ += step.kept.size() - replacement.Text.size();
+    undone_.push_back(std::move(step));
+    separated_ = true;
+    Trim();
+    return replacement;
+}
+
+std::optional<TextReplacement> EditHistory::Redo(const QString& text) {
+    if (undone_.empty()) return std::nullopt;
+    Step step = std::move(undone_.back());
+    undone_.pop_back();
+    TextReplacement replacement{step.position, step.removedLength, std::move(step.kept)};
+    step.kept = text.mid(step.position, step.removedLength);
+    stored_ += step.kept.size() - replacement.Text.size();
+    done_.push_back(std::move(step));
+    separated_ = true;
+    Trim();
+    return replacement;
+}
+
+// The oldest applied steps go first, then the undone steps farthest from the
+// text; the step next to the text on each side stays.
+void EditHistory::Trim() {
+    const auto over = [this] { return done_.size() + undone_.size() > maxSteps_ || stored_ > maxStored_; };
+    while (over()) {
+        std::deque<Step>* from = done_.size() > 1 ? &done_ : undone_.size() > 1 ? &undone_ : nullptr;
+        if (!from) return;
+        stored_ -= from->front().kept.size();
+        from->pop_front();
+    }
+}
