@@ -1,5 +1,6 @@
 #include "toolkit/Accessibility.h"
 
+#include "toolkit/ErrorMessageBox.h"
 #include "toolkit/Form.h"
 #include "toolkit/Image.h"
 #include "toolkit/Label.h"
@@ -17,6 +18,8 @@ QAccessibleInterface* ToolkitAccessibleFactory(const QString& className, QObject
         return new LabelAccessible(static_cast<TLabel*>(object));
     if (className == QLatin1String(TImage::staticMetaObject.className()))
         return new QAccessibleWidget(static_cast<TImage*>(object), QAccessible::Graphic);
+    if (className == QLatin1String(TErrorMessageBox::staticMetaObject.className()))
+        return new QAccessibleWidget(static_cast<TErrorMessageBox*>(object), QAccessible::AlertMessage);
     if (className == QLatin1String(TForm::staticMetaObject.className()))
         return new QAccessibleWidget(static_cast<TForm*>(object), QAccessible::Window);
     return nullptr;

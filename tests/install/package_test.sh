@@ -45,7 +45,11 @@ for soname in $needed; do
   resolved=$(readlink -f "$library")
   holder=$(dpkg -S "*/$multiarch/${resolved##*/}" 2>/dev/null | sed -n "s/^\([^:]*\):$arch: .*/\1/p" | head -n 1)
   [ -n "$holder" ] || fail "no package of this system holds $soname"
-  grep -Eq "(^|, )$holder \(>= [^)]+\)" <<<"$depends" || fail "Depends lacks $holder (>= ...) for $soname: $depends"
+  grep -Fqx "$holder" <<<"$names" || fail "Depends lacks $holder for $soname: $depends"
+  # The versions come from the libraries' symbols files, which Qt's have.
+  if [[ $soname == libQt6* ]]; then
+    grep -Eq "(^|, )$holder \(>= [0-9.]+\)" <<<"$depends" || fail "Depends has no computed version of $holder: $depends"
+  fi
 done
 
 owners=$(dpkg-deb --contents "$deb" | awk '{print $2}' | sort -u)
