@@ -71,7 +71,8 @@ std::set<std::string> InstalledPlatforms(const std::vector<std::string>& pluginD
         const QDir folder(QString::fromStdString(dir));
         for (const QString& file : folder.entryList(QDir::Files)) {
             const QJsonObject metaData = QPluginLoader(folder.filePath(file)).metaData();
-            for (const auto key : metaData.value(QStringLiteral("MetaData")).toObject().value(QStringLiteral("Keys")).toArray())
+            for (const auto key :
+                 metaData.value(QStringLiteral("MetaData")).toObject().value(QStringLiteral("Keys")).toArray())
                 keys.insert(Lower(key.toString().toStdString()));
         }
     }
@@ -98,14 +99,16 @@ std::string WhyNot(const std::string& name, const std::set<std::string>& install
     if (!installed.contains(name)) return "die Qt-Plattform " + Quoted(name) + " ist nicht installiert";
     if (name == "xcb") {
         if (!IsGiven(settings.x11Display)) return "keine Anzeige angegeben (DISPLAY ist nicht gesetzt)";
-        if (!XDisplayAnswers(*settings.x11Display)) return "keine Verbindung zur Anzeige " + Quoted(*settings.x11Display);
+        if (!XDisplayAnswers(*settings.x11Display))
+            return "keine Verbindung zur Anzeige " + Quoted(*settings.x11Display);
         return {};
     }
     if (name.starts_with("wayland")) {
         if (settings.waylandSocket) return {};
         // Without WAYLAND_DISPLAY a Wayland client tries "wayland-0".
         const std::string display = IsGiven(settings.waylandDisplay) ? *settings.waylandDisplay : "wayland-0";
-        if (!CompositorAnswers(display, settings.runtimeDir)) return "keine Verbindung zur Wayland-Anzeige " + Quoted(display);
+        if (!CompositorAnswers(display, settings.runtimeDir))
+            return "keine Verbindung zur Wayland-Anzeige " + Quoted(display);
         return {};
     }
     return {};
@@ -155,9 +158,13 @@ void OnQtMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
 }  // namespace
 
 PlatformSettings CurrentPlatformSettings() {
-    PlatformSettings settings{Variable("QT_QPA_PLATFORM"), Variable("XDG_SESSION_TYPE"),    Variable("DISPLAY"),
-                              Variable("WAYLAND_DISPLAY"), qEnvironmentVariableIsSet("WAYLAND_SOCKET"),
-                              Variable("XDG_RUNTIME_DIR"), {}};
+    PlatformSettings settings{Variable("QT_QPA_PLATFORM"),
+                              Variable("XDG_SESSION_TYPE"),
+                              Variable("DISPLAY"),
+                              Variable("WAYLAND_DISPLAY"),
+                              qEnvironmentVariableIsSet("WAYLAND_SOCKET"),
+                              Variable("XDG_RUNTIME_DIR"),
+                              {}};
     // Where Qt looks for platform plugins, in its documented order.
     if (const auto dirs = Variable("QT_QPA_PLATFORM_PLUGIN_PATH")) settings.pluginDirs = Split(*dirs, ':');
     std::vector<std::string> pluginRoots;
@@ -220,7 +227,8 @@ std::string PlatformOrEnd(std::string_view program) {
 
 PlatformStartFallback::PlatformStartFallback(std::string_view program, std::string_view platform) {
     const std::string name(platform.substr(0, platform.find(':')));
-    fallbackLine.store(KeepLine(NoWindowLine(program, "die Qt-Plattform " + Quoted(name) + " lässt sich nicht starten")));
+    fallbackLine.store(
+        KeepLine(NoWindowLine(program, "die Qt-Plattform " + Quoted(name) + " lässt sich nicht starten")));
     previousHandler = qInstallMessageHandler(OnQtMessage);
     installed_ = true;
 }

@@ -7,7 +7,8 @@
 #include <QPushButton>
 #include <QStyle>
 
-NextErrorBox::NextErrorBox(std::function<void(TErrorMessageBox&)> look, Wait wait) : look_(std::move(look)), wait_(wait) {
+NextErrorBox::NextErrorBox(std::function<void(TErrorMessageBox&)> look, Wait wait)
+    : look_(std::move(look)), wait_(wait) {
     timer_.setInterval(1);
     QObject::connect(&timer_, &QTimer::timeout, [this] { Poll(); });
     timer_.start();
@@ -24,6 +25,8 @@ void NextErrorBox::Poll() {
 
 bool ShowsStopIcon(const TErrorMessageBox& box) {
     const QPixmap shown = box.IconLabel()->pixmap();
-    const QPixmap stop = box.style()->standardIcon(QStyle::SP_MessageBoxCritical, nullptr, &box).pixmap(shown.deviceIndependentSize().toSize(), shown.devicePixelRatio());
+    const QPixmap stop = box.style()
+                             ->standardIcon(QStyle::SP_MessageBoxCritical, nullptr, &box)
+                             .pixmap(shown.deviceIndependentSize().toSize(), shown.devicePixelRatio());
     return !shown.isNull() && shown.toImage() == stop.toImage();
 }

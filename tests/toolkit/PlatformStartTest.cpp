@@ -88,10 +88,13 @@ TEST_F(PlatformDecisionTest, NamesWhyEachPlatformTriedCannotStart) {
         {"no such plugin", with(Settings(), [](auto& s) { s.requested = "keine-plattform"; }),
          "die Qt-Plattform »keine-plattform« ist nicht installiert"},
         {"Wayland without its plugin",
-         with(Settings(false), [](auto& s) { s.requested = "wayland"; s.waylandDisplay = "wayland-test"; }),
+         with(Settings(false),
+              [](auto& s) {
+                  s.requested = "wayland";
+                  s.waylandDisplay = "wayland-test";
+              }),
          "die Qt-Plattform »wayland« ist nicht installiert"},
-        {"Wayland session: Wayland, then X11",
-         with(Settings(false), [](auto& s) { s.sessionType = "Wayland"; }),
+        {"Wayland session: Wayland, then X11", with(Settings(false), [](auto& s) { s.sessionType = "Wayland"; }),
          "die Qt-Plattform »wayland« ist nicht installiert; die Qt-Plattform »xcb« ist nicht installiert"},
         {"each of a list", with(Settings(false), [](auto& s) { s.requested = "vnc;;xcb:nograb"; }),
          "die Qt-Plattform »vnc« ist nicht installiert; die Qt-Plattform »xcb« ist nicht installiert"},
