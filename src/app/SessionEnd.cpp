@@ -1,7 +1,5 @@
 #include "app/SessionEnd.h"
 
-#include "toolkit/PlatformStart.h"
-
 #include <QGuiApplication>
 #include <xcb/xcb.h>
 
@@ -74,13 +72,6 @@ SessionEndGuard::~SessionEndGuard() {
 }
 
 int OpenDisplaySocket() {
-    if (!qGuiApp) return -1;
-    if (const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>())
-        return fcntl(xcb_get_file_descriptor(x11->connection()), F_DUPFD_CLOEXEC, 0);
-    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
-        const PlatformSettings settings = CurrentPlatformSettings();
-        if (!settings.waylandSocket)
-            return ConnectToCompositor(settings.waylandDisplay.value_or("wayland-0"), settings.runtimeDir);
-    }
-    return -1;
+    const auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? fcntl(xcb_get_file_descriptor(x11->connection()), F_DUPFD_CLOEXEC, 0) : -1;
 }

@@ -5,7 +5,7 @@
 
 // While one lives, the session's end ends the program at once and with
 // status 0, as every end of the program does: the terminate, hang-up and
-// interrupt (Ctrl+C) signals, and the loss of the display, told by a socket
+// interrupt (Ctrl+C) signals, and the loss of the X display, told by a socket
 // that hangs up with it, watched on a thread of its own. Nothing is torn down
 // on the way out; any other exit keeps its own status.
 class SessionEndGuard {
@@ -24,6 +24,7 @@ private:
 };
 
 // A socket that hangs up when the display goes: a duplicate of Qt's own X
-// connection, or a connection of its own to the Wayland compositor; -1 when
-// there is none (another platform, a Wayland connection handed down).
+// connection; -1 on any other platform. (A Wayland compositor drops its
+// clients one by one, so a connection of our own would learn too late; Qt
+// 6.4 offers no public way to its own.)
 int OpenDisplaySocket();

@@ -86,6 +86,29 @@ bool XDisplayAnswers(const std::string& display) {
     return answers;
 }
 
+// A compositor listens on a socket named by WAYLAND_DISPLAY, relative to
+// XDG_RUNTIME_DIR unless it is a path.
+int ConnectToCompositor(const std::string& display, const std::optional<std::string>& runtimeDir) {
+    std::string path = display;
+    if (!display.starts_with('/')) {
+        if (!IsGiven(runtimeDir)) return -1;
+        path = *runtimeDir + "/" + display;
+    }
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (path.size() >= sizeof address.sun_path) return -1;
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    const int connection = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (connection < 0) return -1;
+    int result;
+    do {
+        result = connect(connection, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+    } while (result < 0 && errno == EINTR);
+    if (result == 0) return connection;
+    close(connection);
+    return -1;
+}
+
 bool CompositorAnswers(const std::string& display, const std::optional<std::string>& runtimeDir) {
     const int connection = ConnectToCompositor(display, runtimeDir);
     if (connection < 0) return false;
@@ -175,29 +198,6 @@ PlatformSettings CurrentPlatformSettings() {
     if (!error) pluginRoots.push_back(executable.parent_path().string());
     for (const std::string& root : pluginRoots) settings.pluginDirs.push_back(root + "/platforms");
     return settings;
-}
-
-// A compositor listens on a socket named by WAYLAND_DISPLAY, relative to
-// XDG_RUNTIME_DIR unless it is a path.
-int ConnectToCompositor(const std::string& display, const std::optional<std::string>& runtimeDir) {
-    std::string path = display;
-    if (!display.starts_with('/')) {
-        if (!IsGiven(runtimeDir)) return -1;
-        path = *runtimeDir + "/" + display;
-    }
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    if (path.size() >= sizeof address.sun_path) return -1;
-    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
-    const int connection = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (connection < 0) return -1;
-    int result;
-    do {
-        result = connect(connection, reinterpret_cast<const sockaddr*>(&address), sizeof address);
-    } while (result < 0 && errno == EINTR);
-    if (result == 0) return connection;
-    close(connection);
-    return -1;
 }
 
 PlatformDecision DecidePlatform(const PlatformSettings& settings) {

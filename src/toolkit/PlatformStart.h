@@ -34,10 +34,6 @@ struct PlatformDecision {
 // Wayland compositor must take a connection. The first that can start wins.
 PlatformDecision DecidePlatform(const PlatformSettings& settings);
 
-// A new connection to the Wayland compositor named `display` (a socket in
-// runtimeDir, or a path), or -1 when none answers.
-int ConnectToCompositor(const std::string& display, const std::optional<std::string>& runtimeDir);
-
 // The one line for a window that cannot be shown.
 std::string NoWindowLine(std::string_view program, std::string_view reasons);
 
