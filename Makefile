@@ -1,5 +1,5 @@
 # The two everyday commands: `make run` and `make test`.
-.PHONY: run test build build-asan build-soft test-soft deps bench screenshot format fuzz package install clean build-arm64 test-arm64 package-arm64
+.PHONY: run test test-debian13 build build-asan build-soft test-soft deps bench screenshot format fuzz package install clean build-arm64 test-arm64 package-arm64
 
 # Seconds of `make fuzz`, shared by its two targets.
 FUZZ_SECONDS ?= 300
@@ -29,6 +29,10 @@ run: build
 test: build build-asan
 	ctest --preset default
 	ctest --preset asan
+
+# make test in a fresh Debian 13 root (debootstrap, chroot; root and network).
+test-debian13:
+	scripts/test-debian13
 
 bench: build
 	scripts/run-benchmarks

@@ -7,10 +7,10 @@
 #include "model/NumberText.h"
 #include "toolkit/Application.h"
 #include "toolkit/ErrorBox.h"
+#include "toolkit/ErrorMessageBox.h"
 #include "ui/Form1.h"
 
 #include <QFocusEvent>
-#include <QMessageBox>
 #include <QTest>
 #include <QTimer>
 #include <benchmark/benchmark.h>
@@ -32,7 +32,7 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (seen) return false;
         auto* widget = qobject_cast<QWidget*>(watched);
-        auto* box = widget ? qobject_cast<QMessageBox*>(widget->window()) : nullptr;
+        auto* box = widget ? qobject_cast<TErrorMessageBox*>(widget->window()) : nullptr;
         if (box && event->type() == QEvent::Paint) {
             box_ = box;
             return false;
@@ -40,13 +40,13 @@ public:
         if (box_) {
             painted = Clock::now();
             seen = true;
-            QTimer::singleShot(0, box_, [box = box_] { box->done(QMessageBox::Ok); });
+            QTimer::singleShot(0, box_, [box = box_] { box->accept(); });
         }
         return false;
     }
 
 private:
-    QMessageBox* box_ = nullptr;
+    TErrorMessageBox* box_ = nullptr;
 };
 
 // Digits with one letter at the end: the scan reads all of it, there is no

@@ -1,17 +1,30 @@
 #pragma once
 // The end of the desktop session (log-off, shut-down) while the program runs.
 
+#include <thread>
+
 // While one lives, the session's end ends the program at once and with
 // status 0, as every end of the program does: the terminate, hang-up and
-// interrupt (Ctrl+C) signals, and the toolkit's own exit when the display
-// goes away.
+// interrupt (Ctrl+C) signals, and the loss of the X display, told by a socket
+// that hangs up with it, watched on a thread of its own. Nothing is torn down
+// on the way out; any other exit keeps its own status.
 class SessionEndGuard {
 public:
-    SessionEndGuard();
+    // Takes the socket (-1: none to watch) and closes it when it goes.
+    explicit SessionEndGuard(int displaySocket);
     ~SessionEndGuard();
     SessionEndGuard(const SessionEndGuard&) = delete;
     SessionEndGuard& operator=(const SessionEndGuard&) = delete;
 
 private:
     bool handlesInterrupt_ = false;
+    int displaySocket_;
+    int stopWatching_ = -1;  // an eventfd that wakes the watcher to stop
+    std::thread watcher_;
 };
+
+// A socket that hangs up when the display goes: a duplicate of Qt's own X
+// connection; -1 on any other platform. (A Wayland compositor drops its
+// clients one by one, so a connection of our own would learn too late; Qt
+// 6.4 offers no public way to its own.)
+int OpenDisplaySocket();

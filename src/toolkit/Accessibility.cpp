@@ -2,6 +2,7 @@
 
 #include "toolkit/Edit.h"
 #include "toolkit/EditAccessible.h"
+#include "toolkit/ErrorMessageBox.h"
 #include "toolkit/Form.h"
 #include "toolkit/Image.h"
 #include "toolkit/Label.h"
@@ -21,6 +22,8 @@ QAccessibleInterface* ToolkitAccessibleFactory(const QString& className, QObject
         return new EditAccessible(static_cast<TEdit*>(object));
     if (className == QLatin1String(TImage::staticMetaObject.className()))
         return new QAccessibleWidget(static_cast<TImage*>(object), QAccessible::Graphic);
+    if (className == QLatin1String(TErrorMessageBox::staticMetaObject.className()))
+        return new QAccessibleWidget(static_cast<TErrorMessageBox*>(object), QAccessible::AlertMessage);
     if (className == QLatin1String(TForm::staticMetaObject.className()))
         return new QAccessibleWidget(static_cast<TForm*>(object), QAccessible::Window);
     return nullptr;

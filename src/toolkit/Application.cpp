@@ -16,6 +16,11 @@ namespace {
 
 constexpr const char* kIconResource = ":/MAINICON.png";
 
+std::string ProgramName(const char* argv0) {
+    const std::string_view path = argv0 ? argv0 : "";
+    return std::string(path.substr(path.find_last_of('/') + 1));
+}
+
 }  // namespace
 
 // Sees every event of the application before its receiver does.
@@ -50,7 +55,11 @@ private:
 };
 
 TApplication::TApplication(int&, char** argv, std::string_view desktopId)
-    : desktopId_(desktopId), platformStart_(argv[0]), qt_(QtArguments(argv[0]), qtArgv_.data()) {
+    : desktopId_(desktopId),
+      program_(ProgramName(argv[0])),
+      platform_(PlatformOrEnd(program_)),
+      platformStart_(program_, platform_),
+      qt_(QtArguments(argv[0]), qtArgv_.data()) {
     platformStart_.Release();
     ResetFloatEnvironment();
     RegisterApplicationFonts();
@@ -70,10 +79,11 @@ TApplication::TApplication(int&, char** argv, std::string_view desktopId)
 
 // The X11 platform takes "-name" as the instance part of WM_CLASS; the class
 // part is the application name, which stays the title: Qt also takes it for
-// window captions and tells it to assistive technology.
+// window captions and tells it to assistive technology. "-platform" makes
+// Qt use the platform found able to start.
 int& TApplication::QtArguments(char* program) {
-    qtArgv_ = {program, nullptr, nullptr, nullptr};
-    qtArgc_ = 1;
+    qtArgv_ = {program, platformOption_.data(), platform_.data(), nullptr, nullptr, nullptr};
+    qtArgc_ = 3;
     if (!desktopId_.empty()) {
         qtArgv_[qtArgc_++] = resourceNameOption_.data();
         qtArgv_[qtArgc_++] = desktopId_.data();

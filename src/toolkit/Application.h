@@ -52,10 +52,13 @@ private:
     int& QtArguments(char* program);
 
     std::string desktopId_;
+    std::string program_;
+    std::string platform_;  // decided before Qt starts, and handed to it
     std::string resourceNameOption_ = "-name";
-    std::array<char*, 4> qtArgv_{};
+    std::string platformOption_ = "-platform";
+    std::array<char*, 6> qtArgv_{};
     int qtArgc_ = 1;
-    PlatformStartGuard platformStart_;  // only while qt_ is being built
+    PlatformStartFallback platformStart_;  // only while qt_ is being built
     QApplication qt_;
     std::string title_;
     std::vector<std::unique_ptr<TForm>> forms_;

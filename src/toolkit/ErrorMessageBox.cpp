@@ -1,13 +1,18 @@
 #include "toolkit/ErrorMessageBox.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QClipboard>
+#include <QDialogButtonBox>
 #include <QFontMetrics>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
 #include <QStringList>
+#include <QStyle>
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
 #include <QWidget>
@@ -79,144 +84,193 @@ QString ErrorBoxDisplayText(const QString& boxText, const QFont& font, int width
 
 namespace {
 
-// QMessageBox lays out its whole text, slowly for a long one, and beyond its
-// width limit it neither wraps a word nor grows taller: the rest is cut off,
-// and a text taller than the screen runs off it. This box keeps Qt's own
-// layout whenever that shows the whole text on the screen, and otherwise
-// shows a version pre-broken to fit, cut with an ellipsis. The whole text
-// stays what Ctrl+C copies and what assistive technology reads.
-class ErrorMessageBox : public QMessageBox {
-public:
-    ErrorMessageBox(const QString& caption, QString boxText, QWidget* owner)
-        : QMessageBox(QMessageBox::Critical, caption, QString(), QMessageBox::Ok, owner),
-          boxText_(std::move(boxText)),
-          label_(findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
-        setTextFormat(Qt::PlainText);
-        setWindowModality(Qt::ApplicationModal);
-        ensurePolished();
-        // Qt's layout takes microseconds per character: a text that cannot
-        // fit anyway never gets it.
-        if (!label_ || MightFit()) {
-            setText(boxText_);
-            showsBoxText_ = true;
-        }
-        if (label_) label_->installEventFilter(this);
-    }
+// The widest box whose text is laid out on one line; a wider text wraps.
+int SoftWidthLimit(const QRect& area) {
+    return std::min(area.width() / 2, 500);
+}
 
-protected:
-    void showEvent(QShowEvent* event) override {
-        QMessageBox::showEvent(event);  // sizes the box for the label's text
-        if (!label_ || (showsBoxText_ && Fits())) return;
-        ShowDisplayText();
-        adjustPosition(parentWidget());
-    }
+// The widest box at all: the whole of a small screen, less on a large one.
+int HardWidthLimit(const QRect& area) {
+    return area.width() <= 1024 ? area.width() : std::min(area.width() - 480, 1000);
+}
 
-    void keyPressEvent(QKeyEvent* event) override {
-        if (event->matches(QKeySequence::Copy)) {
-            CopyBoxText();
-            event->accept();
-            return;
-        }
-        QMessageBox::keyPressEvent(event);
-    }
+// Room for the caption beside the frame's buttons.
+int CaptionWidth(const QString& caption) {
+    return QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(caption) + 50;
+}
 
-    // A click gives the label the focus; Ctrl+C there copies a selection
-    // the user made, and the whole text otherwise.
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == label_ && event->type() == QEvent::KeyPress &&
-            static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy) && !label_->hasSelectedText()) {
-            CopyBoxText();
-            return true;
-        }
-        return QMessageBox::eventFilter(watched, event);
-    }
-
-private:
-    void CopyBoxText() const { QGuiApplication::clipboard()->setText(boxText_); }
-
-    QRect Area() const {
-        const QWidget* owner = parentWidget();
-        const QScreen* screen = owner ? owner->screen() : this->screen();
-        return screen->availableGeometry();
-    }
-
-    // The desktop's frame, known for the main window before the box is mapped.
-    QMargins Frame() const {
-        QMargins frame;
-        const QWidget* windows[] = {this, parentWidget()};
-        for (const QWidget* window : windows) {
-            if (!window || !window->windowHandle()) continue;
-            const QMargins m = window->windowHandle()->frameMargins();
-            frame = QMargins(std::max(frame.left(), m.left()), std::max(frame.top(), m.top()),
-                             std::max(frame.right(), m.right()), std::max(frame.bottom(), m.bottom()));
-        }
-        return frame;
-    }
-
-    QSize Room() const { return Area().size().shrunkBy(Frame()); }
-
-    // Whether Qt's own layout could show the whole text on this screen: not
-    // when it has more characters than the screen holds of the narrowest
-    // ASCII glyph, nor when it has a run of ASCII letters and digits (never
-    // broken by Qt) wider than the screen.
-    bool MightFit() const {
-        const QFontMetrics metrics = label_->fontMetrics();
-        int narrowest = INT_MAX;
-        int narrowestAlphanumeric = INT_MAX;
-        for (char c = ' '; c <= '~'; ++c) {
-            const int advance = std::max(metrics.horizontalAdvance(QLatin1Char(c)), 1);
-            narrowest = std::min(narrowest, advance);
-            if (IsAsciiAlphanumeric(c)) narrowestAlphanumeric = std::min(narrowestAlphanumeric, advance);
-        }
-        const QSize room = Room();
-        const qsizetype lines = room.height() / std::max(metrics.lineSpacing(), 1) + 1;
-        if (boxText_.size() > (room.width() / narrowest + 1) * lines) return false;
-        const qsizetype longestRun = room.width() / narrowestAlphanumeric + 1;
-        qsizetype run = 0;
-        for (const QChar c : boxText_) {
-            run = c.unicode() < 0x80 && IsAsciiAlphanumeric(static_cast<char>(c.unicode())) ? run + 1 : 0;
-            if (run > longestRun) return false;
-        }
-        return true;
-    }
-
-    // The box is within the screen and its label shows all of its text.
-    bool Fits() const {
-        const QSize room = Room();
-        if (width() > room.width() || height() > room.height()) return false;
-        const QSize needed = label_->wordWrap()
-                                 ? QSize(label_->minimumSizeHint().width(), label_->heightForWidth(label_->width()))
-                                 : label_->sizeHint();
-        return needed.width() <= label_->width() && needed.height() <= label_->height();
-    }
-
-    void ShowDisplayText() {
-        const QFontMetrics metrics = label_->fontMetrics();
-        const QSize room = Room();
-        // Lines no wider than Qt's limit for a box that needs no wrapping keep
-        // Qt from wrapping them again.
-        const int softLimit = std::min(Area().width() / 2, 500);
-        const int chromeWidth = width() - label_->width();
-        const int chromeHeight = height() - label_->height();
-        // Two pixels spare: the layout measures in fractions, the label in whole pixels.
-        const int lineWidth = std::min(softLimit, room.width()) - chromeWidth - 2;
-        int lines = (room.height() - chromeHeight) / metrics.lineSpacing();
-        do {
-            setText(ErrorBoxDisplayText(boxText_, label_->font(), lineWidth, lines));
-        } while (!Fits() && --lines > 0);
-        label_->setTextInteractionFlags(Qt::NoTextInteraction);
-        label_->setAccessibleName(boxText_);
-        showsBoxText_ = false;
-    }
-
-    QString boxText_;
-    QLabel* label_;
-    bool showsBoxText_ = false;
-};
+int LayoutMinimumWidth(QLayout& layout) {
+    layout.activate();
+    return layout.totalMinimumSize().width();
+}
 
 }  // namespace
 
+TErrorMessageBox::TErrorMessageBox(const QString& caption, QString boxText, QWidget* owner)
+    : QDialog(owner, Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                         Qt::WindowCloseButtonHint),
+      boxText_(std::move(boxText)),
+      icon_(nullptr),
+      label_(new QLabel),
+      buttons_(new QDialogButtonBox) {
+    label_->setTextFormat(Qt::PlainText);
+    label_->setTextInteractionFlags(
+        Qt::TextInteractionFlags(style()->styleHint(QStyle::SH_MessageBox_TextInteractionFlags, nullptr, this)));
+    label_->setAlignment(Qt::AlignVCenter | Qt::AlignLeft);
+    icon_ = new QLabel(this);
+    icon_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    buttons_->setCenterButtons(style()->styleHint(QStyle::SH_MessageBox_CenterButtons, nullptr, this));
+    connect(buttons_, &QDialogButtonBox::accepted, this, &QDialog::accept);
+
+    const int iconSize = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
+    icon_->setPixmap(style()
+                         ->standardIcon(QStyle::SP_MessageBoxCritical, nullptr, this)
+                         .pixmap(QSize(iconSize, iconSize), devicePixelRatio()));
+    // Icon at the top left over two rows, a small indent, the text, and the
+    // button across the whole width below.
+    auto* grid = new QGridLayout;
+    grid->addWidget(icon_, 0, 0, 2, 1, Qt::AlignTop);
+    grid->addItem(new QSpacerItem(7, 1, QSizePolicy::Fixed, QSizePolicy::Fixed), 0, 1, 2, 1);
+    grid->addWidget(label_, 0, 2, 1, 1);
+    grid->addWidget(buttons_, grid->rowCount(), 0, 1, grid->columnCount());
+    grid->setSizeConstraint(QLayout::SetNoConstraint);
+    setLayout(grid);
+    buttons_->addButton(QDialogButtonBox::Ok);
+    label_->installEventFilter(this);
+
+    setWindowTitle(caption);
+    setModal(true);
+    setWindowModality(Qt::ApplicationModal);
+    ensurePolished();
+    // The layout takes microseconds per character: a text that cannot fit
+    // anyway never gets it.
+    if (MightFit()) {
+        label_->setText(boxText_);
+        if (SizeForText().isValid()) return;
+    }
+    ShowDisplayText();
+}
+
+QPushButton* TErrorMessageBox::OkButton() const {
+    return buttons_->button(QDialogButtonBox::Ok);
+}
+
+void TErrorMessageBox::showEvent(QShowEvent* event) {
+    QAccessibleEvent alert(this, QAccessible::Alert);
+    QAccessible::updateAccessibility(&alert);
+    QDialog::showEvent(event);
+}
+
+void TErrorMessageBox::keyPressEvent(QKeyEvent* event) {
+    if (event->matches(QKeySequence::Copy)) {
+        CopyBoxText();
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+// A click gives the label the focus; Ctrl+C there copies a selection the
+// user made, and the whole text otherwise.
+bool TErrorMessageBox::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == label_ && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy) && !label_->hasSelectedText()) {
+        CopyBoxText();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TErrorMessageBox::CopyBoxText() const {
+    QGuiApplication::clipboard()->setText(boxText_);
+}
+
+QRect TErrorMessageBox::Area() const {
+    const QWidget* owner = parentWidget();
+    const QScreen* screen = owner ? owner->screen() : this->screen();
+    return screen->availableGeometry();
+}
+
+// The screen less the desktop's frame, known for the main window before the box is mapped.
+QSize TErrorMessageBox::Room() const {
+    QMargins frame;
+    const QWidget* windows[] = {this, parentWidget()};
+    for (const QWidget* window : windows) {
+        if (!window || !window->windowHandle()) continue;
+        const QMargins m = window->windowHandle()->frameMargins();
+        frame = QMargins(std::max(frame.left(), m.left()), std::max(frame.top(), m.top()),
+                         std::max(frame.right(), m.right()), std::max(frame.bottom(), m.bottom()));
+    }
+    return Area().size().shrunkBy(frame);
+}
+
+// Whether the text could fit this screen at all: not when it has more
+// characters than the screen holds of the narrowest ASCII glyph, nor when it
+// has a run of ASCII letters and digits (never broken at a blank) wider than
+// the screen.
+bool TErrorMessageBox::MightFit() const {
+    const QFontMetrics metrics = label_->fontMetrics();
+    int narrowest = INT_MAX;
+    int narrowestAlphanumeric = INT_MAX;
+    for (char c = ' '; c <= '~'; ++c) {
+        const int advance = std::max(metrics.horizontalAdvance(QLatin1Char(c)), 1);
+        narrowest = std::min(narrowest, advance);
+        if (IsAsciiAlphanumeric(c)) narrowestAlphanumeric = std::min(narrowestAlphanumeric, advance);
+    }
+    const QSize room = Room();
+    const qsizetype lines = room.height() / std::max(metrics.lineSpacing(), 1) + 1;
+    if (boxText_.size() > (room.width() / narrowest + 1) * lines) return false;
+    const qsizetype longestRun = room.width() / narrowestAlphanumeric + 1;
+    qsizetype run = 0;
+    for (const QChar c : boxText_) {
+        run = c.unicode() < 0x80 && IsAsciiAlphanumeric(static_cast<char>(c.unicode())) ? run + 1 : 0;
+        if (run > longestRun) return false;
+    }
+    return true;
+}
+
+// Sizes the box for the label's text: one line while that is narrow enough,
+// else wrapped at blanks. Returns the size, or an invalid one (and leaves
+// the box unsized) when the box would not fit the screen.
+QSize TErrorMessageBox::SizeForText() {
+    const QRect area = Area();
+    const int softLimit = SoftWidthLimit(area);
+    const int hardLimit = HardWidthLimit(area);
+    label_->setWordWrap(false);
+    int width = LayoutMinimumWidth(*layout());
+    if (width > softLimit) {
+        label_->setWordWrap(true);
+        width = std::max(softLimit, LayoutMinimumWidth(*layout()));
+    }
+    width = std::max(width, std::min(CaptionWidth(windowTitle()), hardLimit));
+    layout()->activate();
+    const int height =
+        layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width) : layout()->totalMinimumSize().height();
+    const QSize room = Room();
+    if (width > std::min(hardLimit, room.width()) || height > room.height()) return {};
+    setFixedSize(width, height);
+    return {width, height};
+}
+
+// Lines no wider than the one-line limit, as many as the screen holds.
+void TErrorMessageBox::ShowDisplayText() {
+    const QFontMetrics metrics = label_->fontMetrics();
+    label_->clear();
+    label_->setWordWrap(false);
+    layout()->activate();
+    const QSize chrome = layout()->totalMinimumSize();
+    const QSize room = Room();
+    // Two pixels spare: the layout measures in fractions, the label in whole pixels.
+    const int lineWidth = std::min(SoftWidthLimit(Area()), room.width()) - chrome.width() - 2;
+    int lines = (room.height() - chrome.height()) / std::max(metrics.lineSpacing(), 1);
+    do {
+        label_->setText(ErrorBoxDisplayText(boxText_, label_->font(), lineWidth, std::max(lines, 1)));
+    } while (!SizeForText().isValid() && --lines > 0);
+    label_->setTextInteractionFlags(Qt::NoTextInteraction);
+    label_->setAccessibleName(boxText_);
+}
+
 void ExecErrorMessageBox(const QString& caption, QString boxText, QWidget* owner) {
-    ErrorMessageBox box(caption, std::move(boxText), owner);
+    TErrorMessageBox box(caption, std::move(boxText), owner);
     box.exec();
 }

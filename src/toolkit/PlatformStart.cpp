@@ -1,48 +1,151 @@
 #include "toolkit/PlatformStart.h"
 
 #include <QByteArray>
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLibraryInfo>
+#include <QPluginLoader>
 #include <QString>
+#include <QtGlobal>
 
+#include <xcb/xcb.h>
+
+#include <atomic>
 #include <cerrno>
-#include <cstdio>
-#include <fcntl.h>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <memory>
-#include <mutex>
-#include <sys/mman.h>
+#include <set>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 #include <utility>
 
 namespace {
 
-// Qt's log category for choosing and loading the platform plugin, and the
-// beginnings of its two messages about a platform that did not start.
-constexpr std::string_view kPluginCategory = "qt.qpa.plugin";
-constexpr std::string_view kNotInstalled = "Could not find the Qt platform plugin \"";
-constexpr std::string_view kNotStarted = "Could not load the Qt platform plugin \"";
+std::optional<std::string> Variable(const char* name) {
+    if (!qEnvironmentVariableIsSet(name)) return std::nullopt;
+    return qEnvironmentVariable(name).toStdString();
+}
+
+bool IsGiven(const std::optional<std::string>& value) {
+    return value && !value->empty();
+}
 
 std::string Quoted(std::string_view text) {
     return "»" + std::string(text) + "«";
 }
 
-bool IsGiven(const std::optional<std::string>& name) {
-    return name && !name->empty();
+std::string Lower(std::string_view text) {
+    std::string lower(text);
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return lower;
 }
 
-std::string Reason(const std::string& platform, bool installed, const DisplayNames& displays) {
-    if (!installed) return "die Qt-Plattform " + Quoted(platform) + " ist nicht installiert";
-    if (platform == "xcb")
-        return IsGiven(displays.x11) ? "keine Verbindung zur Anzeige " + Quoted(*displays.x11)
-                                     : "keine Anzeige angegeben (DISPLAY ist nicht gesetzt)";
-    // Without WAYLAND_DISPLAY a Wayland client tries "wayland-0".
-    if (platform.starts_with("wayland"))
-        return "keine Verbindung zur Wayland-Anzeige " +
-               Quoted(IsGiven(displays.wayland) ? *displays.wayland : "wayland-0");
-    return "die Qt-Plattform " + Quoted(platform) + " lässt sich nicht starten";
+std::vector<std::string> Split(std::string_view text, char separator) {
+    std::vector<std::string> parts;
+    while (!text.empty()) {
+        const std::size_t end = text.find(separator);
+        if (end != 0) parts.emplace_back(text.substr(0, end));
+        if (end == std::string_view::npos) break;
+        text.remove_prefix(end + 1);
+    }
+    return parts;
 }
 
-std::optional<std::string> Variable(const char* name) {
-    if (!qEnvironmentVariableIsSet(name)) return std::nullopt;
-    return qEnvironmentVariable(name).toStdString();
+// The platforms to try, each perhaps with options after a colon.
+std::vector<std::string> Candidates(const PlatformSettings& settings) {
+    if (IsGiven(settings.requested)) return Split(*settings.requested, ';');
+    if (settings.sessionType && Lower(*settings.sessionType) == "wayland") return {"wayland", "xcb"};
+    return {"xcb"};
+}
+
+// The keys of the platform plugins in these folders, lower case, as each
+// plugin declares them in its metadata (read without loading the plugin).
+std::set<std::string> InstalledPlatforms(const std::vector<std::string>& pluginDirs) {
+    std::set<std::string> keys;
+    for (const std::string& dir : pluginDirs) {
+        const QDir folder(QString::fromStdString(dir));
+        for (const QString& file : folder.entryList(QDir::Files)) {
+            const QJsonObject metaData = QPluginLoader(folder.filePath(file)).metaData();
+            for (const auto key :
+                 metaData.value(QStringLiteral("MetaData")).toObject().value(QStringLiteral("Keys")).toArray())
+                keys.insert(Lower(key.toString().toStdString()));
+        }
+    }
+    return keys;
+}
+
+bool XDisplayAnswers(const std::string& display) {
+    xcb_connection_t* connection = xcb_connect(display.c_str(), nullptr);
+    const bool answers = xcb_connection_has_error(connection) == 0;
+    xcb_disconnect(connection);
+    return answers;
+}
+
+// A compositor listens on a socket named by WAYLAND_DISPLAY, relative to
+// XDG_RUNTIME_DIR unless it is a path.
+int ConnectToCompositor(const std::string& display, const std::optional<std::string>& runtimeDir) {
+    std::string path = display;
+    if (!display.starts_with('/')) {
+        if (!IsGiven(runtimeDir)) return -1;
+        path = *runtimeDir + "/" + display;
+    }
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (path.size() >= sizeof address.sun_path) return -1;
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    const int connection = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (connection < 0) return -1;
+    int result;
+    do {
+        result = connect(connection, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+    } while (result < 0 && errno == EINTR);
+    if (result == 0) return connection;
+    close(connection);
+    return -1;
+}
+
+bool CompositorAnswers(const std::string& display, const std::optional<std::string>& runtimeDir) {
+    const int connection = ConnectToCompositor(display, runtimeDir);
+    if (connection < 0) return false;
+    close(connection);
+    return true;
+}
+
+// Why the platform cannot start; empty when it can, as far as can be told
+// before Qt tries: X11 and Wayland are asked, any other platform is trusted.
+std::string WhyNot(const std::string& name, const std::set<std::string>& installed, const PlatformSettings& settings) {
+    if (!installed.contains(name)) return "die Qt-Plattform " + Quoted(name) + " ist nicht installiert";
+    if (name == "xcb") {
+        if (!IsGiven(settings.x11Display)) return "keine Anzeige angegeben (DISPLAY ist nicht gesetzt)";
+        if (!XDisplayAnswers(*settings.x11Display))
+            return "keine Verbindung zur Anzeige " + Quoted(*settings.x11Display);
+        return {};
+    }
+    if (name.starts_with("wayland")) {
+        if (settings.waylandSocket) return {};
+        // Without WAYLAND_DISPLAY a Wayland client tries "wayland-0".
+        const std::string display = IsGiven(settings.waylandDisplay) ? *settings.waylandDisplay : "wayland-0";
+        if (!CompositorAnswers(display, settings.runtimeDir))
+            return "keine Verbindung zur Wayland-Anzeige " + Quoted(display);
+        return {};
+    }
+    return {};
+}
+
+// The fallback's line, set before its handler is installed. Lines are kept
+// to the end of the process: Qt may still be inside the handler on another
+// thread when it is removed.
+std::atomic<const std::string*> fallbackLine{nullptr};
+std::atomic<QtMessageHandler> previousHandler{nullptr};
+
+const std::string* KeepLine(std::string line) {
+    static auto* const kept = new std::vector<std::unique_ptr<const std::string>>;
+    return kept->emplace_back(std::make_unique<const std::string>(std::move(line))).get();
 }
 
 void WriteAll(int fd, std::string_view bytes) {
@@ -54,102 +157,89 @@ void WriteAll(int fd, std::string_view bytes) {
     }
 }
 
-// What a guard holds while Qt's platform starts.
-struct Guarded {
-    std::mutex mutex;
-    PlatformStartLog log;
-    std::string program;
-    QtMessageHandler previous = nullptr;
-    int standardError = -1;  // the real standard error, while a file holds its place
-    int held = -1;           // that file
-};
-
-Guarded* guarded = nullptr;
-
-void GiveBackStandardError(Guarded& g) {
-    if (g.standardError < 0) return;
-    dup2(g.standardError, STDERR_FILENO);
-    close(g.standardError);
-    g.standardError = -1;
+void PassOn(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (const QtMessageHandler previous = previousHandler.load()) {
+        previous(type, context, text);
+        return;
+    }
+    WriteAll(STDERR_FILENO, qFormatLogMessage(type, context, text).toStdString() + '\n');
 }
 
 void OnQtMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-    Guarded& g = *guarded;
-    {
-        const std::lock_guard lock(g.mutex);
-        const QByteArray utf8 = text.toUtf8();
-        const std::string_view message(utf8.constData(), static_cast<std::size_t>(utf8.size()));
-        g.log.Note(context.category ? context.category : "", message);
-        if (type == QtFatalMsg) {
-            const DisplayNames displays{Variable("DISPLAY"), Variable("WAYLAND_DISPLAY")};
-            GiveBackStandardError(g);
-            WriteAll(STDERR_FILENO, g.log.Line(g.program, displays, message) + '\n');
-            // Not exit(): Qt is half built, and nothing of the program ran yet.
-            _exit(1);
-        }
+    const std::string* line = fallbackLine.load();
+    if (type != QtFatalMsg || !line) {
+        PassOn(type, context, text);
+        return;
     }
-    g.previous(type, context, text);
+    // Qt's own words first, as a critical message: a fatal one would abort.
+    PassOn(QtCriticalMsg, context, text);
+    WriteAll(STDERR_FILENO, *line);
+    // Not exit(): Qt is half built, and nothing of the program ran yet.
+    _exit(1);
 }
 
 }  // namespace
 
-void PlatformStartLog::Note(std::string_view category, std::string_view message) {
-    if (category != kPluginCategory) return;
-    for (const auto& [beginning, installed] : {std::pair{kNotInstalled, false}, std::pair{kNotStarted, true}}) {
-        if (!message.starts_with(beginning)) continue;
-        const std::string_view rest = message.substr(beginning.size());
-        const std::size_t end = rest.find('"');
-        if (end != std::string_view::npos) attempts_.push_back({std::string(rest.substr(0, end)), installed});
-        return;
-    }
+PlatformSettings CurrentPlatformSettings() {
+    PlatformSettings settings{Variable("QT_QPA_PLATFORM"),
+                              Variable("XDG_SESSION_TYPE"),
+                              Variable("DISPLAY"),
+                              Variable("WAYLAND_DISPLAY"),
+                              qEnvironmentVariableIsSet("WAYLAND_SOCKET"),
+                              Variable("XDG_RUNTIME_DIR"),
+                              {}};
+    // Where Qt looks for platform plugins, in its documented order.
+    if (const auto dirs = Variable("QT_QPA_PLATFORM_PLUGIN_PATH")) settings.pluginDirs = Split(*dirs, ':');
+    std::vector<std::string> pluginRoots;
+    if (const auto dirs = Variable("QT_PLUGIN_PATH")) pluginRoots = Split(*dirs, ':');
+    pluginRoots.push_back(QLibraryInfo::path(QLibraryInfo::PluginsPath).toStdString());
+    std::error_code error;
+    const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error) pluginRoots.push_back(executable.parent_path().string());
+    for (const std::string& root : pluginRoots) settings.pluginDirs.push_back(root + "/platforms");
+    return settings;
 }
 
-std::string PlatformStartLog::Line(std::string_view program, const DisplayNames& displays,
-                                   std::string_view qtReason) const {
-    std::string reasons;
-    for (const Attempt& attempt : attempts_) {
-        if (!reasons.empty()) reasons += "; ";
-        reasons += Reason(attempt.platform, attempt.installed, displays);
+PlatformDecision DecidePlatform(const PlatformSettings& settings) {
+    const std::set<std::string> installed = InstalledPlatforms(settings.pluginDirs);
+    PlatformDecision decision;
+    for (const std::string& candidate : Candidates(settings)) {
+        const std::string why = WhyNot(Lower(candidate.substr(0, candidate.find(':'))), installed, settings);
+        if (why.empty()) return {candidate, {}};
+        if (!decision.reasons.empty()) decision.reasons += "; ";
+        decision.reasons += why;
     }
-    if (reasons.empty()) {
-        reasons = qtReason.substr(0, qtReason.find('\n'));
-        while (!reasons.empty() && (reasons.back() == '.' || reasons.back() == ' ')) reasons.pop_back();
-    }
-    return std::string(program) + ": Das Fenster kann nicht angezeigt werden: " + reasons + ".";
+    return decision;
 }
 
-PlatformStartGuard::PlatformStartGuard(const char* argv0) {
-    auto g = std::make_unique<Guarded>();
-    const std::string_view path = argv0 ? argv0 : "";
-    g->program = path.substr(path.find_last_of('/') + 1);
-    std::fflush(stderr);
-    g->held = memfd_create("platform-start-stderr", MFD_CLOEXEC);
-    if (g->held >= 0) {
-        g->standardError = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
-        if (g->standardError >= 0) dup2(g->held, STDERR_FILENO);
-    }
-    guarded = g.release();
-    guarded->previous = qInstallMessageHandler(OnQtMessage);
+std::string NoWindowLine(std::string_view program, std::string_view reasons) {
+    return std::string(program) + ": Das Fenster kann nicht angezeigt werden: " + std::string(reasons) + ".\n";
 }
 
-PlatformStartGuard::~PlatformStartGuard() {
+std::string PlatformOrEnd(std::string_view program) {
+    PlatformDecision decision = DecidePlatform(CurrentPlatformSettings());
+    if (decision.platform.empty()) {
+        WriteAll(STDERR_FILENO, NoWindowLine(program, decision.reasons));
+        std::exit(1);
+    }
+    return std::move(decision.platform);
+}
+
+PlatformStartFallback::PlatformStartFallback(std::string_view program, std::string_view platform) {
+    const std::string name(platform.substr(0, platform.find(':')));
+    fallbackLine.store(
+        KeepLine(NoWindowLine(program, "die Qt-Plattform " + Quoted(name) + " lässt sich nicht starten")));
+    previousHandler = qInstallMessageHandler(OnQtMessage);
+    installed_ = true;
+}
+
+PlatformStartFallback::~PlatformStartFallback() {
     Release();
 }
 
-void PlatformStartGuard::Release() {
-    if (!guarded) return;
-    const std::unique_ptr<Guarded> g(guarded);
-    qInstallMessageHandler(g->previous);
-    guarded = nullptr;
-    std::fflush(stderr);
-    GiveBackStandardError(*g);
-    if (g->held < 0) return;
-    char buffer[4096];
-    for (off_t at = 0;;) {
-        const ssize_t got = pread(g->held, buffer, sizeof buffer, at);
-        if (got <= 0) break;
-        WriteAll(STDERR_FILENO, std::string_view(buffer, static_cast<std::size_t>(got)));
-        at += got;
-    }
-    close(g->held);
+void PlatformStartFallback::Release() {
+    if (!installed_) return;
+    qInstallMessageHandler(previousHandler.load());
+    installed_ = false;
+    fallbackLine.store(nullptr);
 }

@@ -1,51 +1,61 @@
 #pragma once
-// The start of Qt's window system connection. When no platform can start (no
-// display, a display that refuses the connection, a missing platform plugin)
-// Qt ends the process with abort(), a core dump and status 134; the program
-// ends instead with one German line on standard error and status 1.
-
-#include <QtGlobal>
+// Where Qt is to show the program's windows, decided before Qt starts. When no
+// platform can start (no display, a display that refuses the connection, no
+// compositor, a missing platform plugin) Qt would end the process with abort(),
+// a core dump and status 134; the program ends instead with one German line on
+// standard error and status 1, and leaves standard error alone otherwise.
 
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-// The displays named in the environment, as Qt's platforms read them.
-struct DisplayNames {
-    std::optional<std::string> x11;      // DISPLAY
-    std::optional<std::string> wayland;  // WAYLAND_DISPLAY
+// What decides the platform, as the environment gives it.
+struct PlatformSettings {
+    std::optional<std::string> requested;       // QT_QPA_PLATFORM: platforms to try, ';' between them
+    std::optional<std::string> sessionType;     // XDG_SESSION_TYPE
+    std::optional<std::string> x11Display;      // DISPLAY
+    std::optional<std::string> waylandDisplay;  // WAYLAND_DISPLAY
+    bool waylandSocket = false;                 // WAYLAND_SOCKET: a connection handed down, not to be spent
+    std::optional<std::string> runtimeDir;      // XDG_RUNTIME_DIR, where Wayland sockets live
+    std::vector<std::string> pluginDirs;        // folders holding Qt's platform plugins
 };
 
-// Which platforms Qt tried, told by Qt's own log while it starts.
-class PlatformStartLog {
-public:
-    // Takes note of one of Qt's log messages.
-    void Note(std::string_view category, std::string_view message);
+// This process's settings; needs no Qt application object.
+PlatformSettings CurrentPlatformSettings();
 
-    // The line that says the window cannot be shown and names each display
-    // tried; with no platform tried, Qt's own reason (its first line).
-    std::string Line(std::string_view program, const DisplayNames& displays, std::string_view qtReason) const;
+struct PlatformDecision {
+    std::string platform;  // what Qt is told to use; empty when none can start
+    std::string reasons;   // German, one reason per platform tried, when none can start
+};
+
+// Tries each requested platform in turn (by default Wayland first in a Wayland
+// session, then X11): its plugin must be installed, and an X display or a
+// Wayland compositor must take a connection. The first that can start wins.
+PlatformDecision DecidePlatform(const PlatformSettings& settings);
+
+// The one line for a window that cannot be shown.
+std::string NoWindowLine(std::string_view program, std::string_view reasons);
+
+// The platform of this process's settings; when none can start, writes the
+// line to standard error and ends the program with status 1 (Qt does not
+// exist yet, so there is nothing of it to tear down).
+std::string PlatformOrEnd(std::string_view program);
+
+// The last resort for a platform that passed DecidePlatform and still fails
+// in Qt: while one lives, Qt's fatal message is shown, followed by the line,
+// and the program ends with status 1. Every other message passes unchanged.
+// Create it just before the QApplication.
+class PlatformStartFallback {
+public:
+    PlatformStartFallback(std::string_view program, std::string_view platform);
+    ~PlatformStartFallback();
+    PlatformStartFallback(const PlatformStartFallback&) = delete;
+    PlatformStartFallback& operator=(const PlatformStartFallback&) = delete;
+
+    // The platform is up: Qt's messages go where they went before.
+    void Release();
 
 private:
-    struct Attempt {
-        std::string platform;
-        bool installed;
-    };
-    std::vector<Attempt> attempts_;
-};
-
-// While one lives, Qt's fatal message ends the program with the line of the
-// log and status 1, and all other output to standard error is held back: a
-// failed start prints nothing else (Xlib writes its own complaint straight to
-// the file descriptor). Create it just before the QApplication.
-class PlatformStartGuard {
-public:
-    explicit PlatformStartGuard(const char* argv0);
-    ~PlatformStartGuard();
-    PlatformStartGuard(const PlatformStartGuard&) = delete;
-    PlatformStartGuard& operator=(const PlatformStartGuard&) = delete;
-
-    // The platform is up: hands standard error back with what was held.
-    void Release();
+    bool installed_ = false;
 };

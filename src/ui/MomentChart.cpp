@@ -98,6 +98,6 @@ void DrawMomentChart(double area, double span) {
     SetAccessibleDescription(*Form1->Image1, ChartDescription(++Form1->CurvesDrawn, canvas.Pen.Color));
 
     canvas.Pen.Color = clBlack;
-    DrawCross(canvas, {ResultLabelAt(ResultSpeed::KmhEntry, MomentUnit::Kpm), &TForm1::Edit3, 1.0});
-    DrawCross(canvas, {ResultLabelAt(ResultSpeed::MphEntry, MomentUnit::Kpm), &TForm1::Edit4, kKmhPerMph});
+    for (const SpeedEntry& entry : kSpeedEntries)
+        DrawCross(canvas, {ResultLabelAt(entry.speed, MomentUnit::Kpm), entry.entry, entry.kmhPerUnit});
 }

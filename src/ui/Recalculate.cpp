@@ -13,27 +13,16 @@ Extended ReadEntry(TEdit* TForm1::*entry) {
     return TextToNumber((Form1->*entry)->Text());
 }
 
-double ReadKmhEntry() {
-    return RoundToDouble(ReadEntry(&TForm1::Edit3));
-}
-
-double ReadMphEntryAsKmh() {
-    // A text near the top of the extended range overflows here, in the product,
-    // not only where the product is rounded to double.
-    return RoundToDouble(CheckedMultiply(ReadEntry(&TForm1::Edit4), kKmhPerMph));
+// A text near the top of the extended range overflows in the product, not
+// only where the product is rounded to double.
+double ReadSpeedEntryAsKmh(ResultSpeed speed) {
+    const SpeedEntry& entry = SpeedEntryOf(speed);
+    return RoundToDouble(CheckedMultiply(ReadEntry(entry.entry), entry.kmhPerUnit));
 }
 
 // The speed entries are read again for every label that uses them.
 double SpeedOf(const ResultLabel& result) {
-    switch (result.speed) {
-    case ResultSpeed::Fixed:
-        return result.fixedKmh;
-    case ResultSpeed::KmhEntry:
-        return ReadKmhEntry();
-    case ResultSpeed::MphEntry:
-        return ReadMphEntryAsKmh();
-    }
-    return result.fixedKmh;
+    return result.speed == ResultSpeed::Fixed ? result.fixedKmh : ReadSpeedEntryAsKmh(result.speed);
 }
 
 Extended InUnit(Extended kpm, MomentUnit unit) {

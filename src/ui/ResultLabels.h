@@ -2,6 +2,7 @@
 // The twelve result labels by their role: the speed each one shows the moment
 // at, its unit, and what it says to assistive technology.
 
+#include "model/PitchMoment.h"
 #include "ui/Form1.h"
 
 #include <array>
@@ -41,4 +42,23 @@ constexpr TLabel* TForm1::*ResultLabelAt(ResultSpeed speed, MomentUnit unit) {
     for (const ResultLabel& result : kResultLabels)
         if (result.speed == speed && result.unit == unit) return result.label;
     return nullptr;
+}
+
+// The two speed entries: the entry each speed is read from, and how many km/h
+// one of its units is (exactly 1 for the km/h entry). In the order the chart
+// draws their crosses.
+struct SpeedEntry {
+    ResultSpeed speed;
+    TEdit* TForm1::*entry;
+    double kmhPerUnit;
+};
+
+inline constexpr std::array<SpeedEntry, 2> kSpeedEntries{{
+    {ResultSpeed::KmhEntry, &TForm1::Edit3, 1.0},
+    {ResultSpeed::MphEntry, &TForm1::Edit4, kKmhPerMph},
+}};
+
+// The entry of ResultSpeed::KmhEntry or ResultSpeed::MphEntry.
+constexpr const SpeedEntry& SpeedEntryOf(ResultSpeed speed) {
+    return speed == ResultSpeed::MphEntry ? kSpeedEntries[1] : kSpeedEntries[0];
 }

@@ -4,10 +4,11 @@
 # for (without a compositor, or without Qt's Wayland plugin when qt6-wayland
 # is not installed), a platform plugin that does not exist.
 # Each time: status 1, nothing on standard output and one German line on
-# standard error that names what was tried.
-#   NoDisplay.sh PROGRAM
+# standard error that names what was tried; nothing else, but for the refusing
+# display's own reason, which the X connection library writes.
+#   NoDisplay.sh PROGRAM QT-PLATFORM-PLUGIN-DIR
 set -uo pipefail
-program=$1
+program=$1 platform_plugins=$2
 skip=77
 
 command -v Xvfb >/dev/null || { echo "Xvfb is not installed"; exit $skip; }
@@ -22,6 +23,7 @@ fail() { echo "FAIL: $*"; exit 1; }
 
 name=$(basename "$program")
 # expect WHAT NAMED [VAR=VALUE...]: runs the program with only these display settings.
+# Set before=N for N lines of others (the X server's reason) ahead of the program's own.
 expect() {
   local what=$1 named=$2
   shift 2
@@ -30,9 +32,11 @@ expect() {
   local status=$?
   [ "$status" -eq 1 ] || { cat "$tmp/err"; fail "$what: exit status $status"; }
   [ ! -s "$tmp/out" ] || fail "$what: wrote to standard output"
-  [ "$(wc -l <"$tmp/err")" -eq 1 ] || { cat "$tmp/err"; fail "$what: not exactly one line on standard error"; }
+  local lines
+  lines=$(grep -c . "$tmp/err")
+  [ "$lines" -eq $((1 + ${before:-0})) ] || { cat "$tmp/err"; fail "$what: not the line alone on standard error"; }
   local line
-  line=$(cat "$tmp/err")
+  line=$(grep . "$tmp/err" | tail -n 1)
   [[ "$line" == "$name: Das Fenster kann nicht angezeigt werden: "*. ]] || fail "$what: $line"
   [[ "$line" == *"$named"* ]] || fail "$what: does not name $named: $line"
   echo "ok: $what: $line"
@@ -47,8 +51,15 @@ done
 
 expect "DISPLAY unset" "DISPLAY ist nicht gesetzt"
 expect "no such display" "»:$free«" DISPLAY=":$free"
-expect "Wayland asked for" "wayland" QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=pitchmoment-none \
-  XDG_RUNTIME_DIR="$tmp"
+if compgen -G "$platform_plugins/libqwayland*.so" >/dev/null; then
+  expect "Wayland asked for, no compositor" "keine Verbindung zur Wayland-Anzeige »pitchmoment-none«" \
+    QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=pitchmoment-none XDG_RUNTIME_DIR="$tmp"
+else
+  expect "Wayland asked for, no plugin" "die Qt-Plattform »wayland« ist nicht installiert" \
+    QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=pitchmoment-none XDG_RUNTIME_DIR="$tmp"
+fi
+expect "Wayland session, neither compositor nor X display" "DISPLAY ist nicht gesetzt" \
+  XDG_SESSION_TYPE=wayland WAYLAND_DISPLAY=pitchmoment-none XDG_RUNTIME_DIR="$tmp"
 expect "no such platform plugin" "»keine-plattform«" QT_QPA_PLATFORM=keine-plattform
 
 # A server that wants a cookie the program does not have.
@@ -58,5 +69,6 @@ xvfb_pid=$!
 for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.05; done
 [ -s "$tmp/display" ] || fail "Xvfb did not start"
 refusing=":$(cat "$tmp/display")"
-expect "display refusing the connection" "»$refusing«" DISPLAY="$refusing" XAUTHORITY=/dev/null
+# The connection library writes the server's own reason first; it stays visible.
+before=1 expect "display refusing the connection" "»$refusing«" DISPLAY="$refusing" XAUTHORITY=/dev/null
 echo "PASS"

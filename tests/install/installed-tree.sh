@@ -55,17 +55,34 @@ check_desktop_entry() {
 }
 
 # The metainfo validates with its desktop entry beside it (no network), and
-# names the application ID, the entry, the program and this version.
+# names the application ID, the entry, the program, this version, a homepage
+# and a developer with an ID; its screenshots live below that homepage.
+# AppStream before 1.0 (Debian 12) does not know the developer element yet and
+# fails it with one info; that is the one remark let through, and only there.
 check_metainfo() {
   local root=$1 version=$2 metainfo=$1/share/metainfo/$app_id.metainfo.xml
   local report
-  report=$(appstreamcli validate-tree --no-net --strict "$root" 2>&1) ||
-    fail "appstreamcli validate-tree failed:"$'\n'"$report"
+  if ! report=$(appstreamcli validate-tree --no-net --strict "$root" 2>&1); then
+    local appstream
+    appstream=$(appstreamcli --version | sed -n 's/^AppStream version: //p')
+    dpkg --compare-versions "$appstream" lt 1.0 &&
+      [ "$(grep -Ec '^ *[EWIP]: ' <<<"$report")" = 1 ] &&
+      grep -Eq '^ *I: [^ ]+ unknown-tag developer$' <<<"$report" &&
+      grep -Eq 'Validation failed: infos: 1(, pedantic: [0-9]+)?$' <<<"$report" ||
+      fail "appstreamcli validate-tree failed:"$'\n'"$report"
+  fi
   grep -q "<id>$app_id</id>" "$metainfo" || fail "metainfo id is not $app_id"
   grep -q "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$metainfo" ||
     fail "metainfo does not launch $app_id.desktop"
   grep -q '<binary>pitchmoment</binary>' "$metainfo" || fail "metainfo does not provide the program"
   grep -q "<release version=\"$version\"" "$metainfo" || fail "metainfo has no release $version"
+  grep -Eq '<developer id="[a-z0-9.]+">' "$metainfo" || fail "metainfo names no developer with an ID"
+  local homepage image
+  homepage=$(sed -n 's|.*<url type="homepage">\(https://[^<]*\)</url>.*|\1|p' "$metainfo")
+  [ -n "$homepage" ] || fail "metainfo has no https homepage"
+  while read -r image; do
+    [[ $image == "$homepage"* ]] || fail "screenshot $image is not below the homepage $homepage"
+  done < <(sed -n 's|.*<image[^>]*>\([^<]*\)</image>.*|\1|p' "$metainfo")
 }
 
 # Every PNG has its folder's size; the SVG is there for the scalable size.

@@ -22,21 +22,39 @@ field() { dpkg-deb --field "$deb" "$1"; }
 [ "$(field Section)" = science ] || fail "Section: $(field Section)"
 [ "$(field Priority)" = optional ] || fail "Priority: $(field Priority)"
 [[ $(field Maintainer) == *" <"*@*">" ]] || fail "Maintainer: $(field Maintainer)"
+[[ $(field Homepage) == https://* ]] || fail "Homepage: $(field Homepage)"
 [ "$(field Description | wc -l)" -gt 2 ] || fail "the description has no long part"
 
-# The libraries come from dpkg-shlibdeps, each with its version; the font is ours.
+# The libraries come from dpkg-shlibdeps, each with its version; the font is
+# ours. Package names differ between releases (libqt6core6 on Debian 12,
+# libqt6core6t64 on Debian 13), so each library the program needs is looked
+# up by the package that holds it here.
 depends=$(field Depends)
 names=$(sed 's/ ([^)]*)//g; s/, /\n/g' <<<"$depends")
-for package in fonts-wine libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6; do
-  grep -Fqx "$package" <<<"$names" || fail "Depends lacks $package: $depends"
+grep -Fqx fonts-wine <<<"$names" || fail "Depends lacks fonts-wine: $depends"
+
+dpkg-deb -x "$deb" "$tmp/root"
+root=$tmp/root/usr
+arch=$(dpkg --print-architecture) multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
+needed=$(objdump -p "$root/bin/pitchmoment" | awk '$1 == "NEEDED" {print $2}')
+grep -q '^libQt6Widgets\.so\.' <<<"$needed" || fail "the program does not need Qt Widgets: $needed"
+loaded=$(ldd "$root/bin/pitchmoment")
+for soname in $needed; do
+  library=$(awk -v s="$soname" '$1 == s && $2 == "=>" {print $3; exit}' <<<"$loaded")
+  [ -e "$library" ] || fail "$soname is not installed"
+  resolved=$(readlink -f "$library")
+  holder=$(dpkg -S "*/$multiarch/${resolved##*/}" 2>/dev/null | sed -n "s/^\([^:]*\):$arch: .*/\1/p" | head -n 1)
+  [ -n "$holder" ] || fail "no package of this system holds $soname"
+  grep -Fqx "$holder" <<<"$names" || fail "Depends lacks $holder for $soname: $depends"
+  # The versions come from the libraries' symbols files, which Qt's have.
+  if [[ $soname == libQt6* ]]; then
+    grep -Eq "(^|, )$holder \(>= [0-9.]+\)" <<<"$depends" || fail "Depends has no computed version of $holder: $depends"
+  fi
 done
-grep -Eq 'libqt6widgets6 \(>= [0-9.]+\)' <<<"$depends" || fail "Depends has no computed versions: $depends"
 
 owners=$(dpkg-deb --contents "$deb" | awk '{print $2}' | sort -u)
 [ "$owners" = root/root ] || fail "files owned by $owners"
 
-dpkg-deb -x "$deb" "$tmp/root"
-root=$tmp/root/usr
 [[ $(file -b "$root/bin/pitchmoment") == *", stripped"* ]] || fail "the program is not stripped"
 changelog=$(zcat "$root/share/doc/pitchmoment/changelog.Debian.gz")
 [[ $changelog == "pitchmoment ($debian_version) "* ]] || fail "changelog starts: ${changelog%%$'\n'*}"

@@ -3,13 +3,13 @@
 #include "chart/CurveColors.h"
 #include "core/FloatEnv.h"
 #include "model/DecimalMark.h"
+#include "support/NextErrorBox.h"
+#include "toolkit/ErrorMessageBox.h"
 #include "ui/Form1.h"
 
 #include <QApplication>
 #include <QClipboard>
-#include <QMessageBox>
 #include <QTest>
-#include <QTimer>
 
 TColor PixelColor(const QImage& image, int x, int y) {
     const QRgb rgb = image.pixel(x, y);
@@ -42,24 +42,15 @@ void CalculatorTest::SetEntries(const std::string& area, const std::string& span
 
 std::optional<ErrorBoxSeen> CalculatorTest::PressKey(TEdit* entry, int qtKey, Qt::KeyboardModifiers modifiers) {
     std::optional<ErrorBoxSeen> seen;
-    // The box is modal: its own event loop runs this timer while it is open.
-    QTimer watcher;
-    watcher.setInterval(1);
-    QObject::connect(&watcher, &QTimer::timeout, [&seen] {
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            auto* box = qobject_cast<QMessageBox*>(widget);
-            if (box == nullptr || !box->isVisible()) continue;
+    const NextErrorBox nextBox(
+        [&seen](TErrorMessageBox& box) {
             QGuiApplication::clipboard()->clear();
-            QTest::keyClick(box->windowHandle(), Qt::Key_C, Qt::ControlModifier);
-            seen =
-                ErrorBoxSeen{box->text().toStdString(), box->windowTitle().toStdString(),
-                             box->icon() == QMessageBox::Critical, QGuiApplication::clipboard()->text().toStdString()};
-            box->done(QMessageBox::Ok);
-        }
-    });
-    watcher.start();
+            QTest::keyClick(box.windowHandle(), Qt::Key_C, Qt::ControlModifier);
+            seen = ErrorBoxSeen{box.Text().toStdString(), box.windowTitle().toStdString(), ShowsStopIcon(box),
+                                QGuiApplication::clipboard()->text().toStdString()};
+        },
+        NextErrorBox::Wait::UntilOpen);
     QTest::keyClick(entry, static_cast<Qt::Key>(qtKey), modifiers);
-    watcher.stop();
     return seen;
 }
 

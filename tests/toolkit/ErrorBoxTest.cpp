@@ -1,4 +1,5 @@
 #include "support/FloatTesting.h"
+#include "support/NextErrorBox.h"
 #include "toolkit/Application.h"
 #include "toolkit/DispatchGuard.h"
 #include "toolkit/ErrorBox.h"
@@ -11,9 +12,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
 #include <QTest>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -29,11 +30,12 @@ struct SeenBox {
     bool found = false;
     QString caption;
     QString text;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    bool stopIcon = false;
     int buttonCount = 0;
     bool okButton = false;
     bool plainText = false;
     bool modal = false;
+    bool alert = false;
     QWidget* owner = nullptr;
     QWidget* mouseGrabber = nullptr;
     bool floatEnvironmentReset = false;
@@ -52,15 +54,10 @@ protected:
         entry_->setFocus();
     }
 
-    // Once the box is open: records it, types into the main window, presses OK.
-    void InspectNextBox() {
-        QTimer::singleShot(0, [this] { Inspect(); });
-    }
-
-    // Once the box is open and active: hands it to `look`, then presses OK.
-    void AtNextBox(std::function<void(QMessageBox&)> look) {
-        look_ = std::move(look);
-        QTimer::singleShot(0, [this] { Look(); });
+    // Once the box is open: records it and types into the main window; then OK.
+    NextErrorBox InspectNextBox() {
+        seen_ = {};
+        return NextErrorBox([this](TErrorMessageBox& box) { Inspect(box); }, NextErrorBox::Wait::UntilOpen);
     }
 
     std::unique_ptr<QWidget> window_;
@@ -68,39 +65,23 @@ protected:
     SeenBox seen_;
 
 private:
-    void Look() {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box || QApplication::activeWindow() != box) {
-            QTimer::singleShot(10, [this] { Look(); });
-            return;
-        }
-        look_(*box);
-        box->button(QMessageBox::Ok)->click();
-    }
-
-    std::function<void(QMessageBox&)> look_;
-
-    void Inspect() {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box) {
-            QTimer::singleShot(10, [this] { Inspect(); });
-            return;
-        }
+    void Inspect(TErrorMessageBox& box) {
         seen_.found = true;
-        seen_.caption = box->windowTitle();
-        seen_.text = box->text();
-        seen_.icon = box->icon();
-        seen_.buttonCount = static_cast<int>(box->buttons().size());
-        seen_.okButton = box->button(QMessageBox::Ok) != nullptr;
-        seen_.plainText = box->textFormat() == Qt::PlainText;
-        seen_.modal = box->isModal();
-        seen_.owner = box->parentWidget();
+        seen_.caption = box.windowTitle();
+        seen_.text = box.TextLabel()->text();
+        seen_.stopIcon = ShowsStopIcon(box);
+        seen_.buttonCount = static_cast<int>(box.findChildren<QAbstractButton*>().size());
+        seen_.okButton = box.OkButton() != nullptr && box.OkButton()->isVisible();
+        seen_.plainText = box.TextLabel()->textFormat() == Qt::PlainText;
+        const QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&box);
+        seen_.alert = accessible && accessible->role() == QAccessible::AlertMessage;
+        seen_.modal = box.isModal();
+        seen_.owner = box.parentWidget();
         seen_.mouseGrabber = QWidget::mouseGrabber();
         seen_.floatEnvironmentReset = FloatEnvironmentIsReset();
         QTest::keyClick(window_->windowHandle(), Qt::Key_X);
         QTest::keyClick(window_->windowHandle(), Qt::Key_Return);
         seen_.entryAfterTyping = entry_->text();
-        box->button(QMessageBox::Ok)->click();
     }
 };
 
@@ -108,12 +89,13 @@ TEST_F(ErrorBoxFixture, ShowsAModalStopBoxWithTheTitleAndOneOkButton) {
     // A drag in progress in the main window must not keep the mouse from the box.
     window_->grabMouse();
     ASSERT_EQ(QWidget::mouseGrabber(), window_.get());
-    InspectNextBox();
+    const NextErrorBox box = InspectNextBox();
     ShowErrorBox(EConvertError("'x' ist kein gültiger Gleitkommawert"));
     ASSERT_TRUE(seen_.found);
     EXPECT_EQ(seen_.caption.toStdString(), Application->Title());
     EXPECT_EQ(seen_.text.toStdString(), "'x' ist kein gültiger Gleitkommawert.");
-    EXPECT_EQ(seen_.icon, QMessageBox::Critical);
+    EXPECT_TRUE(seen_.stopIcon);
+    EXPECT_TRUE(seen_.alert);
     EXPECT_EQ(seen_.buttonCount, 1);
     EXPECT_TRUE(seen_.okButton);
     EXPECT_TRUE(seen_.plainText);
@@ -123,7 +105,7 @@ TEST_F(ErrorBoxFixture, ShowsAModalStopBoxWithTheTitleAndOneOkButton) {
 }
 
 TEST_F(ErrorBoxFixture, KeysToTheMainWindowAreBlockedWhileTheBoxIsOpenAndActivationReturns) {
-    InspectNextBox();
+    const NextErrorBox box = InspectNextBox();
     ShowErrorBox(Exception("Halt!"));
     ASSERT_TRUE(seen_.found);
     EXPECT_EQ(seen_.text, "Halt!");
@@ -136,7 +118,7 @@ TEST_F(ErrorBoxFixture, KeysToTheMainWindowAreBlockedWhileTheBoxIsOpenAndActivat
 
 TEST_F(ErrorBoxFixture, TheFloatingPointEnvironmentIsResetBeforeTheBoxOpens) {
     DisturbFloatEnvironment();
-    InspectNextBox();
+    const NextErrorBox box = InspectNextBox();
     ShowErrorBox(EZeroDivide("Gleitkommadivision durch Null"));
     ASSERT_TRUE(seen_.found);
     EXPECT_TRUE(seen_.floatEnvironmentReset);
@@ -156,8 +138,7 @@ TEST_F(ErrorBoxFixture, TheGuardShowsWhatEscapesAHandlerAndReportsThatItEndedEar
         {"anything else", [] { throw 42; }, ""},
     };
     for (const auto& c : cases) {
-        seen_ = {};
-        InspectNextBox();
+        const NextErrorBox box = InspectNextBox();
         EXPECT_FALSE(GuardedDispatch(c.handler)) << c.what;
         ASSERT_TRUE(seen_.found) << c.what;
         EXPECT_EQ(seen_.text.toStdString(), c.shown) << c.what;
@@ -167,12 +148,8 @@ TEST_F(ErrorBoxFixture, TheGuardShowsWhatEscapesAHandlerAndReportsThatItEndedEar
     EXPECT_TRUE(ran);
 }
 
-QLabel* TextLabel(const QMessageBox& box) {
-    return box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
-}
-
 // Ctrl+C as the user types it: to the box's window, whose focus widget gets it first.
-QString CopiedWithCtrlC(QMessageBox& box) {
+QString CopiedWithCtrlC(TErrorMessageBox& box) {
     QGuiApplication::clipboard()->setText(QStringLiteral("vorher"));
     QTest::keyClick(box.windowHandle(), Qt::Key_C, Qt::ControlModifier);
     return QGuiApplication::clipboard()->text();
@@ -206,12 +183,11 @@ struct MessageCase {
     std::string message;
 };
 
-// What a plain QMessageBox, as the box was built before, shows for a text.
+// A plain QMessageBox with the text, as the box was built before, active
+// as the box is when the user sees it.
 struct PlainBox {
-    QString labelText;
     QSize size;
-    bool wordWrap;
-    Qt::TextInteractionFlags interaction;
+    QImage image;
 };
 
 PlainBox ShowPlainBox(const QString& caption, const QString& text, QWidget* owner) {
@@ -219,35 +195,39 @@ PlainBox ShowPlainBox(const QString& caption, const QString& text, QWidget* owne
     box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);
     box.show();
-    const QLabel* label = TextLabel(box);
-    return {label->text(), box.size(), label->wordWrap(), label->textInteractionFlags()};
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&box));
+    return {box.size(), box.grab().toImage()};
 }
 
-TEST_F(ErrorBoxFixture, MessagesThatFitAreShownAsAPlainMessageBoxShowsThem) {
+int DifferentPixels(const QImage& a, const QImage& b) {
+    if (a.size() != b.size()) return a.width() * a.height();
+    int different = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) different += a.pixel(x, y) != b.pixel(x, y);
+    return different;
+}
+
+TEST_F(ErrorBoxFixture, MessagesThatFitLookAsAPlainMessageBoxShowsThemPixelForPixel) {
     const MessageCase cases[] = {
         {"not a number", "'abc' ist kein gültiger Gleitkommawert"},
         {"overflow", "Gleitkommaüberlauf"},
         {"empty", ""},
         {"forty digits", "'" + Digits(40) + "x' ist kein gültiger Gleitkommawert"},
-        {"sentence wrapped by Qt", Words(80)},
+        {"sentence wrapped at blanks", Words(80)},
+        {"two lines", "Erste Zeile\nzweite Zeile"},
     };
     for (const auto& c : cases) {
         const QString boxText = QString::fromStdString(ErrorBoxText(c.message));
         const PlainBox plain = ShowPlainBox(QString::fromStdString(Application->Title()), boxText, window_.get());
-        bool seen = false;
-        AtNextBox([&](QMessageBox& box) {
-            seen = true;
-            const QLabel* label = TextLabel(box);
-            ASSERT_NE(label, nullptr);
-            EXPECT_EQ(label->text(), boxText) << c.what;
-            EXPECT_EQ(box.text(), boxText) << c.what;
+        const NextErrorBox next([&](TErrorMessageBox& box) {
+            EXPECT_EQ(box.TextLabel()->text(), boxText) << c.what;
+            EXPECT_EQ(box.Text(), boxText) << c.what;
             EXPECT_EQ(box.size(), plain.size) << c.what;
-            EXPECT_EQ(label->wordWrap(), plain.wordWrap) << c.what;
-            EXPECT_EQ(label->textInteractionFlags(), plain.interaction) << c.what;
+            EXPECT_EQ(DifferentPixels(box.grab().toImage(), plain.image), 0) << c.what;
             EXPECT_EQ(CopiedWithCtrlC(box), boxText) << c.what;
         });
         ShowErrorBox(Exception(c.message));
-        EXPECT_TRUE(seen) << c.what;
+        EXPECT_TRUE(next.Seen()) << c.what;
     }
 }
 
@@ -266,15 +246,12 @@ TEST_F(ErrorBoxFixture, ALongTextIsBrokenAndCutToFitTheScreenAndCtrlCCopiesAllOf
     };
     for (const auto& c : cases) {
         const QString boxText = QString::fromStdString(ErrorBoxText(c.message));
-        bool seen = false;
-        AtNextBox([&](QMessageBox& box) {
-            seen = true;
+        const NextErrorBox next([&](TErrorMessageBox& box) {
             const QRect screen = window_->screen()->availableGeometry();
             EXPECT_TRUE(screen.contains(box.frameGeometry()))
                 << c.what << ": box at " << box.frameGeometry().x() << "," << box.frameGeometry().y() << " "
                 << box.frameGeometry().width() << "x" << box.frameGeometry().height();
-            const QLabel* label = TextLabel(box);
-            ASSERT_NE(label, nullptr);
+            const QLabel* label = box.TextLabel();
             QStringList shown = label->text().split(QLatin1Char('\n'));
             EXPECT_GT(shown.size(), 1) << c.what;
             // Every line shows whole within the label.
@@ -297,7 +274,7 @@ TEST_F(ErrorBoxFixture, ALongTextIsBrokenAndCutToFitTheScreenAndCtrlCCopiesAllOf
                 << c.what;
         });
         ShowErrorBox(Exception(c.message));
-        EXPECT_TRUE(seen) << c.what;
+        EXPECT_TRUE(next.Seen()) << c.what;
     }
 }
 
@@ -305,11 +282,8 @@ TEST_F(ErrorBoxFixture, ALongTextIsBrokenAndCutToFitTheScreenAndCtrlCCopiesAllOf
 // text, or the part the user selected.
 TEST_F(ErrorBoxFixture, CtrlCOnTheClickedTextCopiesItsSelectionOrElseTheWholeText) {
     const std::string message = "'abc' ist kein gültiger Gleitkommawert";
-    bool seen = false;
-    AtNextBox([&](QMessageBox& box) {
-        seen = true;
-        QLabel* label = TextLabel(box);
-        ASSERT_NE(label, nullptr);
+    const NextErrorBox next([&](TErrorMessageBox& box) {
+        QLabel* label = box.TextLabel();
         if (!label->textInteractionFlags().testFlag(Qt::TextSelectableByMouse))
             GTEST_SKIP() << "this style makes the box's text unselectable";
         QTest::mouseClick(label, Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
@@ -319,7 +293,7 @@ TEST_F(ErrorBoxFixture, CtrlCOnTheClickedTextCopiesItsSelectionOrElseTheWholeTex
         EXPECT_EQ(CopiedWithCtrlC(box), "abc");
     });
     ShowErrorBox(Exception(message));
-    EXPECT_TRUE(seen);
+    EXPECT_TRUE(next.Seen());
 }
 
 struct DisplayCase {

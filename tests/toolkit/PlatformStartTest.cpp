@@ -1,108 +1,169 @@
 #include "toolkit/PlatformStart.h"
 
+#include <QDir>
+#include <QLibraryInfo>
+#include <QTemporaryDir>
 #include <QtGlobal>
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <cstring>
 #include <string>
-#include <sys/mman.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
-#include <utility>
-#include <vector>
 
 namespace {
 
-using Message = std::pair<const char*, const char*>;  // category, text
+std::string QtPlatformPlugins() {
+    return QLibraryInfo::path(QLibraryInfo::PluginsPath).toStdString() + "/platforms";
+}
 
-// Qt's own messages, as Qt 6.4 writes them.
-const Message kWaylandNotInstalled{"qt.qpa.plugin", "Could not find the Qt platform plugin \"wayland\" in \"\""};
-const Message kWaylandNotStarted{"qt.qpa.plugin",
-                                 "Could not load the Qt platform plugin \"wayland\" in \"\" even though it was found."};
-const Message kXcbConnection{"qt.qpa.xcb", "could not connect to display :99"};
-const Message kXcbNotStarted{"qt.qpa.plugin",
-                             "Could not load the Qt platform plugin \"xcb\" in \"\" even though it was found."};
-const Message kEglfsNotStarted{"qt.qpa.plugin",
-                               "Could not load the Qt platform plugin \"eglfs\" in \"\" even though it was found."};
-const Message kSameWordsElsewhere{"default", "Could not find the Qt platform plugin \"vnc\" in \"\""};
+bool WaylandPluginInstalled() {
+    return !QDir(QString::fromStdString(QtPlatformPlugins()))
+                .entryList({QStringLiteral("libqwayland*.so")}, QDir::Files)
+                .isEmpty();
+}
 
-const char* const kQtReason =
-    "This application failed to start because no Qt platform plugin could be initialized.\nAvailable platform plugins "
-    "are: xcb.";
+// A display number with neither an X server nor a lock.
+std::string FreeXDisplay() {
+    for (int n = 90; n < 200; ++n) {
+        const std::string number = std::to_string(n);
+        if (access(("/tmp/.X11-unix/X" + number).c_str(), F_OK) != 0 &&
+            access(("/tmp/.X" + number + "-lock").c_str(), F_OK) != 0)
+            return ":" + number;
+    }
+    return {};
+}
 
-struct LineCase {
-    const char* what;
-    std::vector<Message> log;
-    DisplayNames displays;
-    const char* reasons;
+// A runtime folder with a socket that takes connections, as a compositor's
+// does, and an empty folder standing for a Qt without platform plugins.
+class PlatformDecisionTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(runtimeDir_.isValid() && noPlugins_.isValid());
+        listening_ = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const std::string path = Runtime() + "/wayland-test";
+        ASSERT_LT(path.size(), sizeof address.sun_path);
+        std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+        ASSERT_EQ(bind(listening_, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+        ASSERT_EQ(listen(listening_, 4), 0);
+    }
+    void TearDown() override { close(listening_); }
+
+    std::string Runtime() const { return runtimeDir_.path().toStdString(); }
+
+    // Settings with Qt's plugins (or none), nothing set but what is given.
+    PlatformSettings Settings(bool plugins = true) const {
+        PlatformSettings settings;
+        settings.runtimeDir = Runtime();
+        settings.pluginDirs = {plugins ? QtPlatformPlugins() : noPlugins_.path().toStdString()};
+        return settings;
+    }
+
+    QTemporaryDir runtimeDir_;
+    QTemporaryDir noPlugins_;
+    int listening_ = -1;
 };
 
-TEST(PlatformStartLogTest, NamesEachPlatformTriedWithItsDisplay) {
-    const LineCase cases[] = {
-        {"X display", {kXcbConnection, kXcbNotStarted}, {":99", std::nullopt}, "keine Verbindung zur Anzeige »:99«"},
-        {"DISPLAY unset", {kXcbNotStarted}, {}, "keine Anzeige angegeben (DISPLAY ist nicht gesetzt)"},
-        {"DISPLAY empty", {kXcbNotStarted}, {"", std::nullopt}, "keine Anzeige angegeben (DISPLAY ist nicht gesetzt)"},
-        {"Wayland first, then X",
-         {kWaylandNotInstalled, kXcbNotStarted},
-         {":0", "wayland-1"},
-         "die Qt-Plattform »wayland« ist nicht installiert; keine Verbindung zur Anzeige »:0«"},
-        {"Wayland display",
-         {kWaylandNotStarted},
-         {std::nullopt, "wayland-1"},
-         "keine Verbindung zur Wayland-Anzeige »wayland-1«"},
-        {"Wayland's default display", {kWaylandNotStarted}, {}, "keine Verbindung zur Wayland-Anzeige »wayland-0«"},
-        {"another platform",
-         {kEglfsNotStarted},
-         {":0", std::nullopt},
-         "die Qt-Plattform »eglfs« lässt sich nicht starten"},
-        {"no platform tried",
-         {kSameWordsElsewhere},
-         {":0", std::nullopt},
-         "This application failed to start because no Qt platform plugin could be initialized"},
+TEST_F(PlatformDecisionTest, NamesWhyEachPlatformTriedCannotStart) {
+    const std::string free = FreeXDisplay();
+    ASSERT_FALSE(free.empty());
+    struct Case {
+        const char* what;
+        PlatformSettings settings;
+        std::string reasons;
     };
-    for (const auto& c : cases) {
-        PlatformStartLog log;
-        for (const auto& [category, text] : c.log) log.Note(category, text);
-        EXPECT_EQ(log.Line("CALC.V2.EXE", c.displays, kQtReason),
-                  std::string("CALC.V2.EXE: Das Fenster kann nicht angezeigt werden: ") + c.reasons + ".")
-            << c.what;
+    auto with = [](PlatformSettings settings, auto change) {
+        change(settings);
+        return settings;
+    };
+    const Case cases[] = {
+        {"DISPLAY unset", Settings(), "keine Anzeige angegeben (DISPLAY ist nicht gesetzt)"},
+        {"DISPLAY empty", with(Settings(), [](auto& s) { s.x11Display = ""; }),
+         "keine Anzeige angegeben (DISPLAY ist nicht gesetzt)"},
+        {"no such X display", with(Settings(), [&](auto& s) { s.x11Display = free; }),
+         "keine Verbindung zur Anzeige »" + free + "«"},
+        {"no such plugin", with(Settings(), [](auto& s) { s.requested = "keine-plattform"; }),
+         "die Qt-Plattform »keine-plattform« ist nicht installiert"},
+        {"Wayland without its plugin",
+         with(Settings(false),
+              [](auto& s) {
+                  s.requested = "wayland";
+                  s.waylandDisplay = "wayland-test";
+              }),
+         "die Qt-Plattform »wayland« ist nicht installiert"},
+        {"Wayland session: Wayland, then X11", with(Settings(false), [](auto& s) { s.sessionType = "Wayland"; }),
+         "die Qt-Plattform »wayland« ist nicht installiert; die Qt-Plattform »xcb« ist nicht installiert"},
+        {"each of a list", with(Settings(false), [](auto& s) { s.requested = "vnc;;xcb:nograb"; }),
+         "die Qt-Plattform »vnc« ist nicht installiert; die Qt-Plattform »xcb« ist nicht installiert"},
+    };
+    for (const Case& c : cases) {
+        const PlatformDecision decision = DecidePlatform(c.settings);
+        EXPECT_EQ(decision.platform, "") << c.what;
+        EXPECT_EQ(decision.reasons, c.reasons) << c.what;
     }
 }
 
-// What reaches the standard error file while `write` runs inside a guard,
-// and what is there once the guard is released.
-std::pair<std::string, std::string> StandardErrorAroundAGuard(void (*write)()) {
-    std::fflush(stderr);
-    const int file = memfd_create("test-stderr", 0);
-    const int saved = dup(STDERR_FILENO);
-    dup2(file, STDERR_FILENO);
-    auto contents = [file] {
-        std::fflush(stderr);
-        std::string text(static_cast<std::size_t>(lseek(file, 0, SEEK_END)), '\0');
-        if (pread(file, text.data(), text.size(), 0) < 0) text.clear();
-        return text;
-    };
-    std::string during;
-    {
-        PlatformStartGuard guard("/usr/bin/pitchmoment");
-        write();
-        during = contents();
-        guard.Release();
-    }
-    const std::string after = contents();
-    dup2(saved, STDERR_FILENO);
-    close(saved);
-    close(file);
-    return {during, after};
+TEST_F(PlatformDecisionTest, WaylandNeedsACompositorThatAnswers) {
+    if (!WaylandPluginInstalled()) GTEST_SKIP() << "Qt's Wayland plugin (qt6-wayland) is not installed";
+    PlatformSettings settings = Settings();
+    settings.requested = "wayland";
+    settings.waylandDisplay = "pitchmoment-none";
+    EXPECT_EQ(DecidePlatform(settings).reasons, "keine Verbindung zur Wayland-Anzeige »pitchmoment-none«");
+    settings.waylandDisplay.reset();
+    EXPECT_EQ(DecidePlatform(settings).reasons, "keine Verbindung zur Wayland-Anzeige »wayland-0«");
+    settings.waylandDisplay = "wayland-test";
+    settings.runtimeDir.reset();
+    EXPECT_EQ(DecidePlatform(settings).reasons, "keine Verbindung zur Wayland-Anzeige »wayland-test«");
+
+    settings.runtimeDir = Runtime();
+    EXPECT_EQ(DecidePlatform(settings).platform, "wayland");
+    settings.runtimeDir.reset();
+    settings.waylandDisplay = Runtime() + "/wayland-test";
+    EXPECT_EQ(DecidePlatform(settings).platform, "wayland") << "a path needs no runtime folder";
+    settings.waylandDisplay.reset();
+    settings.waylandSocket = true;
+    EXPECT_EQ(DecidePlatform(settings).platform, "wayland") << "a handed-down connection is not spent on asking";
 }
 
-TEST(PlatformStartGuardTest, HoldsBackStandardErrorUntilReleasedAndLosesNothing) {
-    const auto [during, after] = StandardErrorAroundAGuard([] {
-        qWarning("Qt meldet sich");
-        std::fputs("Xlib meldet sich\n", stderr);
-    });
-    EXPECT_EQ(during, "");
-    EXPECT_NE(after.find("Qt meldet sich"), std::string::npos) << after;
-    EXPECT_NE(after.find("Xlib meldet sich"), std::string::npos) << after;
+TEST_F(PlatformDecisionTest, TakesTheFirstPlatformThatCanStart) {
+    PlatformSettings settings = Settings();
+    settings.requested = "keine-plattform;Offscreen:fontengine=freetype;xcb";
+    EXPECT_EQ(DecidePlatform(settings).platform, "Offscreen:fontengine=freetype");
+    settings.requested = "";  // as if unset: X11 outside a Wayland session
+    settings.x11Display.reset();
+    EXPECT_EQ(DecidePlatform(settings).reasons, "keine Anzeige angegeben (DISPLAY ist nicht gesetzt)");
+}
+
+TEST(PlatformStartLineTest, NamesTheProgramAndEndsInAFullStop) {
+    EXPECT_EQ(NoWindowLine("CALC.V2.EXE", "keine Anzeige angegeben"),
+              "CALC.V2.EXE: Das Fenster kann nicht angezeigt werden: keine Anzeige angegeben.\n");
+}
+
+TEST(PlatformStartFallbackTest, QtsFatalMessageEndsWithQtsWordsAndTheLine) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            PlatformStartFallback fallback("pitchmoment", "xcb:nograb");
+            qWarning("Vorher");
+            qFatal("Qt gibt auf");
+        },
+        ::testing::ExitedWithCode(1),
+        "Vorher\nQt gibt auf\npitchmoment: Das Fenster kann nicht angezeigt werden: die Qt-Plattform »xcb« lässt "
+        "sich nicht starten\\.\n$");
+}
+
+TEST(PlatformStartFallbackTest, ReleasedItLeavesQtsFatalMessageToQt) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            PlatformStartFallback fallback("pitchmoment", "xcb");
+            fallback.Release();
+            qFatal("Qt gibt auf");
+        },
+        "Qt gibt auf");
 }
 
 }  // namespace

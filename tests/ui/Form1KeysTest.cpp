@@ -1,13 +1,12 @@
 #include "support/DecimalMarkScope.h"
+#include "support/NextErrorBox.h"
 #include "toolkit/Application.h"
+#include "toolkit/ErrorMessageBox.h"
 #include "ui/Form1.h"
 
-#include <QAbstractButton>
 #include <QClipboard>
 #include <QImage>
-#include <QMessageBox>
 #include <QTest>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -265,18 +264,7 @@ TEST_F(Form1KeysFixture, AFailingCalculationShowsTheBoxAndKeepsTheWindowUsable) 
     const DecimalMarkScope mark(',');
     form_->Edit2->SetText("abc");
     QString shown;
-    QTimer::singleShot(0, [&] {
-        std::function<void()> closeBox = [&] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box) {
-                QTimer::singleShot(10, closeBox);
-                return;
-            }
-            shown = box->text();
-            box->button(QMessageBox::Ok)->click();
-        };
-        closeBox();
-    });
+    const NextErrorBox box([&](TErrorMessageBox& open) { shown = open.Text(); }, NextErrorBox::Wait::UntilOpen);
     QTest::keyClick(Window(), Qt::Key_Return);
     EXPECT_EQ(shown, "'abc' ist kein gültiger Gleitkommawert.");
     EXPECT_EQ(form_->Edit2->Text(), "abc");
@@ -320,21 +308,10 @@ TEST_F(Form1KeysFixture, TheSelectionIsHiddenWhileTheErrorBoxIsOpen) {
         ASSERT_EQ(form_->Edit1->selectedText(), c.selected) << c.what;
         ASSERT_TRUE(ShowsASelection(*form_->Edit1)) << c.what;
 
-        bool boxSeen = false;
         bool shownUnderTheBox = true;
-        std::function<void()> closeBox = [&] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box || QApplication::activeWindow() != box) {
-                QTimer::singleShot(10, closeBox);
-                return;
-            }
-            boxSeen = true;
-            shownUnderTheBox = ShowsASelection(*form_->Edit1);
-            box->button(QMessageBox::Ok)->click();
-        };
-        QTimer::singleShot(0, closeBox);
+        const NextErrorBox box([&](TErrorMessageBox&) { shownUnderTheBox = ShowsASelection(*form_->Edit1); });
         QTest::keyClick(Window(), Qt::Key_Return);
-        ASSERT_TRUE(boxSeen) << c.what;
+        ASSERT_TRUE(box.Seen()) << c.what;
         EXPECT_FALSE(shownUnderTheBox) << c.what;
         EXPECT_TRUE(QTest::qWaitForWindowActive(form_.get()));
         EXPECT_EQ(Focused(), form_->Edit1) << c.what;
