@@ -6,10 +6,10 @@
 #include "core/FloatEnv.h"
 #include "model/DecimalMark.h"
 #include "toolkit/Application.h"
+#include "toolkit/ErrorMessageBox.h"
 #include "ui/Form1.h"
 
 #include <QClipboard>
-#include <QMessageBox>
 #include <QTest>
 #include <QTimer>
 #include <benchmark/benchmark.h>
@@ -115,10 +115,10 @@ void BM_EnterToErrorBox(benchmark::State& state) {
     for (auto _ : state) {
         Clock::time_point shown;
         QTimer::singleShot(0, [&] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            if (auto* box = qobject_cast<TErrorMessageBox*>(QApplication::activeModalWidget())) {
                 box->repaint();
                 shown = Clock::now();
-                box->done(QMessageBox::Ok);
+                box->done(QDialog::Accepted);
             }
         });
         const Clock::time_point start = Clock::now();

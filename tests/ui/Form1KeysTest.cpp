@@ -340,19 +340,9 @@ TEST_F(Form1KeysFixture, AFailingLongTextStaysWholeAfterTheBox) {
     const QString pasted = QString(1'000'000, QChar('9')) + "x";
     QApplication::clipboard()->setText(pasted);
     QTest::keyClick(Window(), Qt::Key_V, Qt::ControlModifier);
-    bool boxSeen = false;
-    std::function<void()> closeBox = [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box) {
-            QTimer::singleShot(10, closeBox);
-            return;
-        }
-        boxSeen = true;
-        box->button(QMessageBox::Ok)->click();
-    };
-    QTimer::singleShot(0, closeBox);
+    const NextErrorBox box([](TErrorMessageBox&) {}, NextErrorBox::Wait::UntilOpen);
     QTest::keyClick(Window(), Qt::Key_Return);
-    EXPECT_TRUE(boxSeen);
+    EXPECT_TRUE(box.Seen());
     EXPECT_TRUE(QTest::qWaitForWindowActive(form_.get()));
     EXPECT_EQ(Focused(), form_->Edit1);
     EXPECT_TRUE(form_->Edit1->WholeText() == pasted);
@@ -383,16 +373,7 @@ TEST_F(Form1KeysFixture, TheSelectionOfALongTextIsHiddenWhileTheErrorBoxIsOpen) 
     ASSERT_TRUE(ShowsASelection(*form_->Edit1));
 
     std::optional<bool> shownUnderTheBox;
-    std::function<void()> closeBox = [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box || QApplication::activeWindow() != box) {
-            QTimer::singleShot(10, closeBox);
-            return;
-        }
-        shownUnderTheBox = ShowsASelection(*form_->Edit1);
-        box->button(QMessageBox::Ok)->click();
-    };
-    QTimer::singleShot(0, closeBox);
+    const NextErrorBox box([&](TErrorMessageBox&) { shownUnderTheBox = ShowsASelection(*form_->Edit1); });
     QTest::keyClick(Window(), Qt::Key_Return);
     ASSERT_TRUE(shownUnderTheBox.has_value());
     EXPECT_FALSE(*shownUnderTheBox);
