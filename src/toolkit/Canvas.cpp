@@ -1,5 +1,8 @@
 #include "toolkit/Canvas.h"
 
+#include "toolkit/DevicePixels.h"
+
+#include <QtGlobal>
 #include <algorithm>
 #include <cstdint>
 #include <vector>
@@ -84,7 +87,26 @@ struct PixelWriter {
     int height;
 };
 
+// A tip stamped at every point of the line between two tip positions. A
+// 1-pixel tip draws a plain line that leaves out its end point; a wider one
+// is centred on the line and includes both ends, which makes them round.
+void Stroke(QImage& image, std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1,
+            const std::vector<PenTipOffset>& tip, int tipWidth, bool withEnd, QRgb color) {
+    const PixelWriter pixels(image);
+    ForEachLinePoint(x0, y0, x1, y1, withEnd, tipWidth, image.size(), [&](int x, int y) {
+        for (const PenTipOffset& o : tip) pixels.Plot(x + o.dx, y + o.dy, color);
+    });
+}
+
 }  // namespace
+
+const std::vector<PenTipOffset>& PenTipCache::For(int requested) {
+    if (width != requested) {
+        tip = PenTip(requested);
+        width = requested;
+    }
+    return tip;
+}
 
 TCanvas::TCanvas(QSize size, std::function<void()> changed)
     : bitmap_(size, QImage::Format_RGB32), changed_(std::move(changed)) {
@@ -97,33 +119,29 @@ void TCanvas::MoveTo(int x, int y) {
 }
 
 void TCanvas::LineTo(int x, int y) {
-    if (Pen.Width <= 1)
-        ThinLine(penX_, penY_, x, y);
-    else
-        WideLine(penX_, penY_, x, y);
+    const QRgb color = ToQColor(Pen.Color).rgb();
+    const int width = std::max(Pen.Width, 1);
+    const bool wide = width > 1;
+    Stroke(bitmap_, penX_, penY_, x, y, tip_.For(width), width, wide, color);
+    if (!device_.isNull()) {
+        const int deviceWidth = DevicePenWidth(width, ratio_);
+        Stroke(device_, DeviceTipAnchor(penX_, width, ratio_), DeviceTipAnchor(penY_, width, ratio_),
+               DeviceTipAnchor(x, width, ratio_), DeviceTipAnchor(y, width, ratio_), deviceTip_.For(deviceWidth),
+               deviceWidth, wide, color);
+    }
     penX_ = x;
     penY_ = y;
     if (changed_) changed_();
 }
 
-// Every pixel from the start up to but not including the end.
-void TCanvas::ThinLine(int x0, int y0, int x1, int y1) {
-    const QRgb color = ToQColor(Pen.Color).rgb();
-    const PixelWriter pixels(bitmap_);
-    ForEachLinePoint(x0, y0, x1, y1, false, 0, bitmap_.size(), [&](int x, int y) { pixels.Plot(x, y, color); });
-}
-
-// The pen's round tip stamped at every point, both ends included: a line
-// centred on the ideal one with round ends, drawn without a painter, which
-// costs far more than the few pixels of a chart segment.
-void TCanvas::WideLine(int x0, int y0, int x1, int y1) {
-    const QRgb color = ToQColor(Pen.Color).rgb();
-    if (tipWidth_ != Pen.Width) {
-        tip_ = PenTip(Pen.Width);
-        tipWidth_ = Pen.Width;
+void TCanvas::SetDeviceRatio(double ratio) {
+    if (qFuzzyCompare(ratio, ratio_)) return;
+    if (qFuzzyCompare(ratio, 1.0)) {
+        device_ = QImage();  // the logical bitmap is exact at ratio 1
+    } else {
+        // Only the finished pixels are kept, never the lines that made them.
+        device_ = ResampleNearest(DeviceBitmap(), DeviceSize(bitmap_.size(), ratio));
+        device_.setDevicePixelRatio(ratio);
     }
-    const PixelWriter pixels(bitmap_);
-    ForEachLinePoint(x0, y0, x1, y1, true, Pen.Width, bitmap_.size(), [&](int x, int y) {
-        for (const PenTipOffset& o : tip_) pixels.Plot(x + o.dx, y + o.dy, color);
-    });
+    ratio_ = ratio;
 }

@@ -1,5 +1,6 @@
 #include "toolkit/Image.h"
 
+#include <QEvent>
 #include <QPainter>
 
 TImage::TImage(QWidget* parent) : QWidget(parent) {
@@ -11,12 +12,33 @@ TCanvas& TImage::Canvas() {
         canvas_.emplace(size(), [this] { update(); });
         update();
     }
+    canvas_->SetDeviceRatio(devicePixelRatioF());
     return *canvas_;
 }
 
+// Qt 6.4 tells a widget of a new screen (and so perhaps a new ratio) only by
+// ScreenChangeInternal; 6.6 adds DevicePixelRatioChange for a scale change on
+// the same screen. Either way the paint that follows takes the new ratio.
+bool TImage::event(QEvent* event) {
+    switch (event->type()) {
+    case QEvent::ScreenChangeInternal:
+#if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
+    case QEvent::DevicePixelRatioChange:
+#endif
+        update();
+        break;
+    default:
+        break;
+    }
+    return QWidget::event(event);
+}
+
 // Without a picture the control draws nothing and the form's background shows.
+// The ratio is read again here because a scale change need not announce
+// itself to the widget before the window repaints at the new ratio.
 void TImage::paintEvent(QPaintEvent*) {
     if (!canvas_) return;
+    canvas_->SetDeviceRatio(devicePixelRatioF());
     QPainter painter(this);
-    painter.drawImage(0, 0, canvas_->Bitmap());
+    painter.drawImage(QPointF(0, 0), canvas_->DeviceBitmap());
 }

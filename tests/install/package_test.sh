@@ -31,6 +31,8 @@ for package in fonts-wine libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6
   grep -Fqx "$package" <<<"$names" || fail "Depends lacks $package: $depends"
 done
 grep -Eq 'libqt6widgets6 \(>= [0-9.]+\)' <<<"$depends" || fail "Depends has no computed versions: $depends"
+# Native on Wayland rather than through XWayland, where the platform plugin is installed.
+[ "$(field Recommends)" = qt6-wayland ] || fail "Recommends: $(field Recommends)"
 
 owners=$(dpkg-deb --contents "$deb" | awk '{print $2}' | sort -u)
 [ "$owners" = root/root ] || fail "files owned by $owners"
