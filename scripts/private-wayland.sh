@@ -15,15 +15,16 @@ start_private_wayland() {
   if [ "$(id -u)" -eq 0 ]; then
     id -u "$wayland_user" >/dev/null 2>&1 || return 2
     chown "$wayland_user:" "$dir"
+    chmod o+x "$1"  # lets that user reach its own folder inside
     as_user=(setpriv "--reuid=$wayland_user" "--regid=$wayland_user" --clear-groups)
   fi
   # Floating windows keep the size they ask for; no borders, no bar, so a
   # screenshot of the output holds the client area as it is.
   cat >"$dir/config" <<CONFIG
-output HEADLESS-1 resolution 1280x800 position 0 0 scale $scale bg #203040 solid_color
+output HEADLESS-1 resolution 1600x900 position 0 0 scale $scale bg #203040 solid_color
 default_border none
 default_floating_border none
-for_window [app_id=".*"] floating enable
+for_window [app_id=".*"] floating enable, move position 0 0
 focus_on_window_activation focus
 xwayland disable
 CONFIG
