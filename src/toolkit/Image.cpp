@@ -2,6 +2,19 @@
 
 #include <QEvent>
 #include <QPainter>
+#include <QWindow>
+
+namespace {
+
+// The ratio of the window's buffer, which is what reaches the screen. During a
+// live scale change on Wayland (Qt 6.4) the widget already reports the
+// screen's new ratio while the window still paints at the old one.
+double ScreenRatio(const QWidget& widget) {
+    const QWindow* window = widget.window()->windowHandle();
+    return window ? window->devicePixelRatio() : widget.devicePixelRatioF();
+}
+
+}  // namespace
 
 TImage::TImage(QWidget* parent) : QWidget(parent) {
     setFocusPolicy(Qt::NoFocus);
@@ -12,7 +25,7 @@ TCanvas& TImage::Canvas() {
         canvas_.emplace(size(), [this] { update(); });
         update();
     }
-    canvas_->SetDeviceRatio(devicePixelRatioF());
+    canvas_->SetDeviceRatio(ScreenRatio(*this));
     return *canvas_;
 }
 
@@ -38,7 +51,7 @@ bool TImage::event(QEvent* event) {
 // itself to the widget before the window repaints at the new ratio.
 void TImage::paintEvent(QPaintEvent*) {
     if (!canvas_) return;
-    canvas_->SetDeviceRatio(devicePixelRatioF());
+    canvas_->SetDeviceRatio(ScreenRatio(*this));
     QPainter painter(this);
     painter.drawImage(QPointF(0, 0), canvas_->DeviceBitmap());
 }

@@ -136,11 +136,26 @@ done
 wtype -M shift -k Tab -m shift -k 9 -k Return
 await_shot shoot_wayland "#800080" "$tmp/wayland-four.png" || fail "Wayland at scale 2: no purple curve"
 [ "$(identify -format %wx%h "$tmp/wayland-four.png")" = 1362x698 ] || fail "at scale 2 the window is not 1362 x 698 device pixels"
-# The title, unchanged since scale 1, is drawn again at device resolution.
+# Where Qt takes the new scale for its buffer (the title, unchanged since
+# scale 1, is drawn again at device resolution) the chart is sharp where the
+# scaled drawing has it. Qt 6.4 keeps painting at scale 1 after a live change
+# and the compositor stretches the window; then it must be the X11 window
+# after the same keys, stretched, pixel for pixel.
 convert "$tmp/blown-up.png" -crop 1362x60+0+0 +repage "$tmp/title-blown-up.png"
 convert "$tmp/wayland-four.png" -crop 1362x60+0+0 +repage "$tmp/title-four.png"
-[ "$(compare -metric AE "$tmp/title-blown-up.png" "$tmp/title-four.png" null: 2>&1 || true)" -gt 100 ] ||
-  fail "at scale 2 the title is the scale 1 title blown up"
+if [ "$(compare -metric AE "$tmp/title-blown-up.png" "$tmp/title-four.png" null: 2>&1 || true)" -gt 100 ]; then
+  python3 "$here/ScaledWindow.py" "$tmp/x11-four.png" "$tmp/wayland-four.png" 2 || fail "Wayland after the scale change"
+else
+  echo "note: Qt paints at scale 1 after the live change; the compositor stretches the window"
+  convert "$tmp/x11-four.png" -filter point -resize 200% "$tmp/x11-four-stretched.png"
+  for _ in $(seq 20); do  # the caret's phase, as above
+    differing=$(compare -metric AE "$tmp/x11-four-stretched.png" "$tmp/wayland-four.png" null: 2>&1 || true)
+    [ "$differing" = 0 ] && break
+    sleep 0.15
+    shoot_wayland "$tmp/wayland-four.png"
+  done
+  [ "$differing" = 0 ] || fail "at scale 2 $differing pixels differ from the X11 window stretched"
+fi
 
 # The error box: a second window of the program, focused, that Return closes.
 wtype -k x -k Return
