@@ -4,6 +4,7 @@
 #include "toolkit/Graphics.h"
 
 #include <QImage>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -19,12 +20,24 @@ struct PenTipOffset {
     int dy;
 };
 
-// The pixels of a round tip, made again only when the width changes.
+// The pixels of a round tip, made again only when the width changes, and for
+// each step to a neighbouring point the tip's pixels that the tip one step
+// back does not cover: a line stamps the whole tip only where it starts.
+// Each set is kept also as offsets into the bitmap's pixels, for points whose
+// tip lies wholly inside it.
 struct PenTipCache {
-    const std::vector<PenTipOffset>& For(int width);
+    const PenTipCache& For(int width, qsizetype pixelsPerLine);
+    const std::vector<PenTipOffset>& After(int stepX, int stepY) const { return leading[(stepY + 1) * 3 + stepX + 1]; }
+    const std::vector<qsizetype>& LinearAfter(int stepX, int stepY) const {
+        return linearLeading[(stepY + 1) * 3 + stepX + 1];
+    }
 
     int width = 0;
+    qsizetype pixelsPerLine = 0;
     std::vector<PenTipOffset> tip;
+    std::array<std::vector<PenTipOffset>, 9> leading;
+    std::vector<qsizetype> linearTip;
+    std::array<std::vector<qsizetype>, 9> linearLeading;
 };
 
 // The drawing surface of an image: its bitmap, pen and current position.

@@ -8,13 +8,12 @@ int DevicePenWidth(int logicalWidth, double ratio) {
     return std::max(1, static_cast<int>(std::floor(std::max(logicalWidth, 1) * ratio + 0.5)));
 }
 
-std::int64_t DeviceTipAnchor(std::int64_t logical, int logicalWidth, double ratio) {
+std::int64_t DeviceTipAnchor(std::int64_t logical, int logicalWidth, int deviceWidth, double ratio) {
     const long double centre = (logicalWidth <= 1 || logicalWidth % 2 != 0) ? 0.5L : 0.0L;
     const long double scaled = (static_cast<long double>(logical) + centre) * ratio;
     // Even device tips are centred on a pixel corner, odd ones on a pixel
     // centre: take the nearest of those.
-    if (DevicePenWidth(logicalWidth, ratio) % 2 == 0) return static_cast<std::int64_t>(std::floor(scaled + 0.5L));
-    return static_cast<std::int64_t>(std::floor(scaled));
+    return static_cast<std::int64_t>(std::floor(deviceWidth % 2 == 0 ? scaled + 0.5L : scaled));
 }
 
 QSize DeviceSize(QSize logical, double ratio) {

@@ -14,8 +14,8 @@ int DevicePenWidth(int logicalWidth, double ratio);
 // logical tip of odd width is centred on its pixel's centre, an even one on
 // the pixel's top-left corner; the device tip sits as close as it can to the
 // same point scaled by the ratio, the same way for every position, so lines
-// never drift across the bitmap.
-std::int64_t DeviceTipAnchor(std::int64_t logical, int logicalWidth, double ratio);
+// never drift across the bitmap. `deviceWidth` is DevicePenWidth's.
+std::int64_t DeviceTipAnchor(std::int64_t logical, int logicalWidth, int deviceWidth, double ratio);
 
 // The size of a logical bitmap at a ratio, rounded up to whole device pixels.
 QSize DeviceSize(QSize logical, double ratio);
