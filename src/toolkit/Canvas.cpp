@@ -178,9 +178,9 @@ void TCanvas::LineTo(int x, int y) {
     Stroke(bitmap_, penX_, penY_, x, y, tip_, width, wide, color);
     if (!device_.isNull()) {
         const int deviceWidth = DevicePenWidth(width, ratio_);
-        Stroke(device_, DeviceTipAnchor(penX_, width, deviceWidth, ratio_), DeviceTipAnchor(penY_, width, deviceWidth, ratio_),
-               DeviceTipAnchor(x, width, deviceWidth, ratio_), DeviceTipAnchor(y, width, deviceWidth, ratio_), deviceTip_,
-               deviceWidth, wide, color);
+        Stroke(device_, DeviceTipAnchor(penX_, width, deviceWidth, ratio_),
+               DeviceTipAnchor(penY_, width, deviceWidth, ratio_), DeviceTipAnchor(x, width, deviceWidth, ratio_),
+               DeviceTipAnchor(y, width, deviceWidth, ratio_), deviceTip_, deviceWidth, wide, color);
     }
     penX_ = x;
     penY_ = y;

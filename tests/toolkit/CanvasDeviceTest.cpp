@@ -239,9 +239,8 @@ TEST(DevicePenWidth, RoundsHalvesUpAndNeverVanishes) {
         double ratio;
         int device;
     };
-    const Case cases[] = {{1, 1.0, 1}, {2, 1.0, 2},  {1, 1.25, 1}, {2, 1.25, 3}, {1, 1.5, 2}, {2, 1.5, 3},
-                          {1, 1.75, 2}, {2, 1.75, 4}, {1, 2.0, 2},  {2, 2.0, 4},  {1, 3.0, 3}, {2, 3.0, 6},
-                          {0, 2.0, 2},  {1, 0.4, 1}};
+    const Case cases[] = {{1, 1.0, 1},  {2, 1.0, 2}, {1, 1.25, 1}, {2, 1.25, 3}, {1, 1.5, 2}, {2, 1.5, 3}, {1, 1.75, 2},
+                          {2, 1.75, 4}, {1, 2.0, 2}, {2, 2.0, 4},  {1, 3.0, 3},  {2, 3.0, 6}, {0, 2.0, 2}, {1, 0.4, 1}};
     for (const Case& c : cases)
         EXPECT_EQ(DevicePenWidth(c.logical, c.ratio), c.device) << c.logical << " at " << c.ratio;
 }
