@@ -45,8 +45,11 @@ fuzz:
 	@cmake --build --preset fuzz
 	scripts/fuzz $(FUZZ_SECONDS)
 
+# The window after four calculations, at scale 1 and at scale 2.
+SCREENSHOT_KEYS = Return ctrl+a 9 Return ctrl+a 1 4 Return ctrl+a 7 Return
 screenshot: build
-	scripts/screenshot docs/window.png
+	scripts/screenshot docs/window.png $(SCREENSHOT_KEYS)
+	XFT_DPI=192 scripts/screenshot docs/window@2x.png $(SCREENSHOT_KEYS)
 
 # Formats every C++ source in place with the project's .clang-format.
 format: deps

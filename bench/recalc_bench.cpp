@@ -1,7 +1,10 @@
 // One calculation as Enter runs it, chart included, in-process on Qt's
 // offscreen platform: its time, and the memory it keeps after many runs.
+// QT_SCALE_FACTOR=2 runs it at a device pixel ratio of 2, where the chart is
+// drawn at device resolution too; each result is labelled with its ratio.
 #include "core/FloatEnv.h"
 #include "model/DecimalMark.h"
+#include "toolkit/Image.h"
 #include "ui/Form1.h"
 #include "ui/MomentChart.h"
 #include "ui/Recalculate.h"
@@ -28,8 +31,13 @@ long HeapBytesInUse() {
     return static_cast<long>(mallinfo2().uordblks);
 }
 
+void LabelWithRatio(benchmark::State& state) {
+    state.SetLabel("ratio " + std::to_string(Form1->Image1->Canvas().DeviceRatio()).substr(0, 4));
+}
+
 void BM_Recalculate(benchmark::State& state) {
     for (auto _ : state) Recalculate();
+    LabelWithRatio(state);
 }
 BENCHMARK(BM_Recalculate)->Unit(benchmark::kMicrosecond);
 
@@ -37,6 +45,7 @@ BENCHMARK(BM_Recalculate)->Unit(benchmark::kMicrosecond);
 void BM_DrawMomentChart(benchmark::State& state) {
     Recalculate();  // the labels the crosses read
     for (auto _ : state) DrawMomentChart(11.5, 9.2);
+    LabelWithRatio(state);
 }
 BENCHMARK(BM_DrawMomentChart)->Unit(benchmark::kMicrosecond);
 
@@ -50,6 +59,7 @@ void BM_MemoryAfterTenThousand(benchmark::State& state) {
         state.counters["rss_growth_kib"] = static_cast<double>(ResidentKib() - rssAfterFirst);
         state.counters["heap_growth_bytes"] = static_cast<double>(HeapBytesInUse() - heapAfterFirst);
     }
+    LabelWithRatio(state);
 }
 BENCHMARK(BM_MemoryAfterTenThousand)->Iterations(1)->Unit(benchmark::kMillisecond);
 

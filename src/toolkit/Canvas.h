@@ -4,6 +4,8 @@
 #include "toolkit/Graphics.h"
 
 #include <QImage>
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -18,7 +20,30 @@ struct PenTipOffset {
     int dy;
 };
 
+// The pixels of a round tip, made again only when the width changes, and for
+// each step to a neighbouring point the tip's pixels that the tip one step
+// back does not cover: a line stamps the whole tip only where it starts.
+// Each set is kept also as offsets into the bitmap's pixels, for points whose
+// tip lies wholly inside it.
+struct PenTipCache {
+    const PenTipCache& For(int width, qsizetype pixelsPerLine);
+    const std::vector<PenTipOffset>& After(int stepX, int stepY) const { return leading[(stepY + 1) * 3 + stepX + 1]; }
+    const std::vector<qsizetype>& LinearAfter(int stepX, int stepY) const {
+        return linearLeading[(stepY + 1) * 3 + stepX + 1];
+    }
+
+    int width = 0;
+    qsizetype pixelsPerLine = 0;
+    std::vector<PenTipOffset> tip;
+    std::array<std::vector<PenTipOffset>, 9> leading;
+    std::vector<qsizetype> linearTip;
+    std::array<std::vector<qsizetype>, 9> linearLeading;
+};
+
 // The drawing surface of an image: its bitmap, pen and current position.
+// The bitmap holds the drawing in logical pixels; at a device pixel ratio
+// other than 1 the same lines are drawn at once into a device bitmap too, so
+// the screen gets them at its own resolution without keeping any history.
 class TCanvas {
 public:
     // A white bitmap of this size; `changed` runs after every drawing.
@@ -33,16 +58,25 @@ public:
     // is allowed. (x, y) becomes the current position.
     void LineTo(int x, int y);
 
+    // The drawing in logical pixels, one per chart pixel.
     const QImage& Bitmap() const { return bitmap_; }
 
-private:
-    void ThinLine(int x0, int y0, int x1, int y1);
-    void WideLine(int x0, int y0, int x1, int y1);
+    // The ratio of device to logical pixels the drawing is shown at. A change
+    // resamples what is drawn so far to the new ratio; lines drawn after it
+    // are sharp at the new ratio.
+    void SetDeviceRatio(double ratio);
+    double DeviceRatio() const { return ratio_; }
+    // What the screen shows: the bitmap itself at ratio 1, else the drawing
+    // at device resolution, with the ratio set as its devicePixelRatio.
+    const QImage& DeviceBitmap() const { return device_.isNull() ? bitmap_ : device_; }
 
+private:
     QImage bitmap_;
+    QImage device_;  // null at ratio 1
+    double ratio_ = 1.0;
     std::function<void()> changed_;
-    std::vector<PenTipOffset> tip_;  // of the pen width it was made for
-    int tipWidth_ = 0;
+    PenTipCache tip_;
+    PenTipCache deviceTip_;
     int penX_ = 0;
     int penY_ = 0;
 };

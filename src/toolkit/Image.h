@@ -12,11 +12,13 @@ public:
     explicit TImage(QWidget* parent);
 
     // The drawing surface; the first access creates a white bitmap of the
-    // control's size with a black 1-pixel pen.
+    // control's size with a black 1-pixel pen. Lines drawn on it reach the
+    // screen at the window's current device pixel ratio.
     TCanvas& Canvas();
     bool HasPicture() const { return canvas_.has_value(); }
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:

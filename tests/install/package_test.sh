@@ -51,6 +51,8 @@ for soname in $needed; do
     grep -Eq "(^|, )$holder \(>= [0-9.]+\)" <<<"$depends" || fail "Depends has no computed version of $holder: $depends"
   fi
 done
+# Native on Wayland rather than through XWayland, where the platform plugin is installed.
+[ "$(field Recommends)" = qt6-wayland ] || fail "Recommends: $(field Recommends)"
 
 owners=$(dpkg-deb --contents "$deb" | awk '{print $2}' | sort -u)
 [ "$owners" = root/root ] || fail "files owned by $owners"

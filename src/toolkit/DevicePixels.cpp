@@ -1,0 +1,39 @@
+#include "toolkit/DevicePixels.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+int DevicePenWidth(int logicalWidth, double ratio) {
+    return std::max(1, static_cast<int>(std::floor(std::max(logicalWidth, 1) * ratio + 0.5)));
+}
+
+std::int64_t DeviceTipAnchor(std::int64_t logical, int logicalWidth, int deviceWidth, double ratio) {
+    const long double centre = (logicalWidth <= 1 || logicalWidth % 2 != 0) ? 0.5L : 0.0L;
+    const long double scaled = (static_cast<long double>(logical) + centre) * ratio;
+    // Even device tips are centred on a pixel corner, odd ones on a pixel
+    // centre: take the nearest of those.
+    return static_cast<std::int64_t>(std::floor(deviceWidth % 2 == 0 ? scaled + 0.5L : scaled));
+}
+
+QSize DeviceSize(QSize logical, double ratio) {
+    return {static_cast<int>(std::ceil(logical.width() * ratio - 1e-9)),
+            static_cast<int>(std::ceil(logical.height() * ratio - 1e-9))};
+}
+
+QImage ResampleNearest(const QImage& source, QSize size) {
+    QImage result(size, QImage::Format_RGB32);
+    const QImage from = source.convertToFormat(QImage::Format_RGB32);
+    // Each target pixel takes the source pixel under its centre.
+    std::vector<int> columns(static_cast<std::size_t>(size.width()));
+    for (int x = 0; x < size.width(); ++x)
+        columns[static_cast<std::size_t>(x)] =
+            std::min(from.width() - 1, static_cast<int>((x + 0.5) * from.width() / size.width()));
+    for (int y = 0; y < size.height(); ++y) {
+        const int sourceRow = std::min(from.height() - 1, static_cast<int>((y + 0.5) * from.height() / size.height()));
+        const auto* in = reinterpret_cast<const QRgb*>(from.constScanLine(sourceRow));
+        auto* out = reinterpret_cast<QRgb*>(result.scanLine(y));
+        for (int x = 0; x < size.width(); ++x) out[x] = in[columns[static_cast<std::size_t>(x)]];
+    }
+    return result;
+}
