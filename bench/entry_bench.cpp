@@ -3,12 +3,11 @@
 // entry has repainted, for texts of 1 KB to 10 MB; and the memory of a long
 // session of random keys, clicks and pastes. Offscreen unless QT_QPA_PLATFORM
 // names another platform.
-#include "core/FloatEnv.h"
-#include "model/DecimalMark.h"
-#include "toolkit/Application.h"
+#include "WindowBenchMain.h"
 #include "toolkit/ErrorMessageBox.h"
 #include "ui/Form1.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QTest>
 #include <QTimer>
@@ -197,20 +196,5 @@ BENCHMARK(BM_RandomSession)->Iterations(1)->Unit(benchmark::kSecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    ResetFloatEnvironment();
-    DecimalMark = ',';
-    TApplication application(argc, argv);
-    Form1 = new TForm1(nullptr);
-    Form1->show();
-    Form1->activateWindow();
-    if (!QTest::qWaitForWindowActive(Form1)) return 1;
-
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-
-    delete Form1;
-    return 0;
+    return RunBenchmarksOnTheWindow(argc, argv);
 }

@@ -1,15 +1,14 @@
 // Enter in an entry holding a long text that is not a number, up to the
 // error box's first paint, in-process; on Qt's offscreen platform unless
 // QT_QPA_PLATFORM names another (xcb in Xvfb: the events in X's order).
+#include "WindowBenchMain.h"
 #include "core/Exceptions.h"
-#include "core/FloatEnv.h"
-#include "model/DecimalMark.h"
 #include "model/NumberText.h"
-#include "toolkit/Application.h"
 #include "toolkit/ErrorBox.h"
 #include "toolkit/ErrorMessageBox.h"
 #include "ui/Form1.h"
 
+#include <QApplication>
 #include <QFocusEvent>
 #include <QTest>
 #include <QTimer>
@@ -157,23 +156,7 @@ BENCHMARK(BM_BoxTextAsQString)->Arg(1 << 20)->Arg(10 << 20)->Unit(benchmark::kMi
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    ResetFloatEnvironment();
-    DecimalMark = ',';
-    TApplication application(argc, argv);
-    // A blinking caret repaints the entry, and with it the whole long text,
-    // twice a second; that would land in the measured span at random.
-    QApplication::setCursorFlashTime(0);
-    Form1 = new TForm1(nullptr);
-    Form1->show();
-    Form1->activateWindow();
-    if (!QTest::qWaitForWindowActive(Form1)) return 1;
-
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-
-    delete Form1;
-    return 0;
+    // A blinking caret repaints the entry twice a second; that would land in
+    // the measured span at random.
+    return RunBenchmarksOnTheWindow(argc, argv, [] { QApplication::setCursorFlashTime(0); });
 }
