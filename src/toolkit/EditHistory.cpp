@@ -52,26 +52,25 @@ void EditHistory::Clear() {
 }
 
 std::optional<TextReplacement> EditHistory::Undo(const QString& text) {
-    if (done_.empty()) return std::nullopt;
-    Step step = std::move(done_.back());
-    done_.pop_back();
-    TextReplacement replacement{step.position, step.insertedLength, std::move(step.kept)};
-    step.kept = text.mid(step.position, step.insertedLength);
-    stored_ += step.kept.size() - replacement.Text.size();
-    undone_.push_back(std::move(step));
-    separated_ = true;
-    Trim();
-    return replacement;
+    return MoveStep(done_, undone_, &Step::insertedLength, text);
 }
 
 std::optional<TextReplacement> EditHistory::Redo(const QString& text) {
-    if (undone_.empty()) return std::nullopt;
-    Step step = std::move(undone_.back());
-    undone_.pop_back();
-    TextReplacement replacement{step.position, step.removedLength, std::move(step.kept)};
-    step.kept = text.mid(step.position, step.removedLength);
+    return MoveStep(undone_, done_, &Step::removedLength, text);
+}
+
+// Takes the newest step of `from` back out of the text, keeps what it takes
+// out in the step and hands the step to `to`: undo and redo are the same move
+// in opposite directions. `inText` is the length the step now has in the text.
+std::optional<TextReplacement> EditHistory::MoveStep(std::deque<Step>& from, std::deque<Step>& to,
+                                                     qsizetype Step::*inText, const QString& text) {
+    if (from.empty()) return std::nullopt;
+    Step step = std::move(from.back());
+    from.pop_back();
+    TextReplacement replacement{step.position, step.*inText, std::move(step.kept)};
+    step.kept = text.mid(step.position, step.*inText);
     stored_ += step.kept.size() - replacement.Text.size();
-    done_.push_back(std::move(step));
+    to.push_back(std::move(step));
     separated_ = true;
     Trim();
     return replacement;

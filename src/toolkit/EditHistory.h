@@ -52,6 +52,8 @@ private:
         EditKind kind;
     };
     bool JoinsLast(qsizetype position, const QString& removed, qsizetype insertedLength, EditKind kind);
+    std::optional<TextReplacement> MoveStep(std::deque<Step>& from, std::deque<Step>& to, qsizetype Step::*inText,
+                                            const QString& text);
     void Trim();
 
     std::size_t maxSteps_;
