@@ -75,7 +75,9 @@ TEST_F(EditTest, APastedTextStaysWholeByteForByteAndCopiesBackWhole) {
         EXPECT_TRUE(entry_->Text() == pasted.toStdString()) << size;
         EXPECT_EQ(entry_->HoldsLongText(), size > kLongTextLength) << size;
         EXPECT_EQ(entry_->Caret(), size) << size;
-        if (size > 0) EXPECT_TRUE(CopiedAll() == pasted) << size;
+        if (size > 0) {
+            EXPECT_TRUE(CopiedAll() == pasted) << size;
+        }
     }
 }
 
