@@ -106,20 +106,25 @@ await_window_of "$app_pid" || fail "no window on Wayland: $(cat "$tmp/wayland.er
 [ "$width x $height" = "681 x 349" ] || fail "window is $width x $height"
 main_x=$wx main_y=$wy
 shoot_wayland() { grim -g "$main_x,$main_y ${width}x$height" "$1"; }
+# Whether the Wayland shot SHOT equals the X11 shot REFERENCE; sets differing.
+# The caret blinks on its own clock in each, so a few shots are taken to meet
+# it in the same phase as in the X11 shot.
+#   same_as_x11 REFERENCE SHOT
+same_as_x11() {
+  for _ in $(seq 20); do
+    differing=$(compare -metric AE "$1" "$2" null: 2>&1 || true)
+    [ "$differing" = 0 ] && return 0
+    sleep 0.15
+    shoot_wayland "$2"
+  done
+  return 1
+}
 
 wtype -s 500 -k 8 -k Return -k Tab -k 7 -k Return
 await_shot shoot_wayland "#008000" "$tmp/wayland-two.png" || fail "Wayland: no green curve"
 wtype -M shift -k Tab -m shift -k 8 -k comma -k 5 -k Return
 await_shot shoot_wayland "#0000FF" "$tmp/wayland-three.png" || fail "Wayland: no blue curve"
-# The caret blinks on its own clock in each, so a few shots are taken to
-# meet it in the same phase as in the X11 shot.
-for _ in $(seq 20); do
-  differing=$(compare -metric AE "$tmp/x11-three.png" "$tmp/wayland-three.png" null: 2>&1 || true)
-  [ "$differing" = 0 ] && break
-  sleep 0.15
-  shoot_wayland "$tmp/wayland-three.png"
-done
-[ "$differing" = 0 ] || fail "after the same keys $differing pixels differ from X11"
+same_as_x11 "$tmp/x11-three.png" "$tmp/wayland-three.png" || fail "after the same keys $differing pixels differ from X11"
 
 # Scale 2 while running: the same logical size, the fourth calculation shown.
 swaymsg -q output HEADLESS-1 scale 2
@@ -148,13 +153,8 @@ if [ "$(compare -metric AE "$tmp/title-blown-up.png" "$tmp/title-four.png" null:
 else
   echo "note: Qt paints at scale 1 after the live change; the compositor stretches the window"
   convert "$tmp/x11-four.png" -filter point -resize 200% "$tmp/x11-four-stretched.png"
-  for _ in $(seq 20); do  # the caret's phase, as above
-    differing=$(compare -metric AE "$tmp/x11-four-stretched.png" "$tmp/wayland-four.png" null: 2>&1 || true)
-    [ "$differing" = 0 ] && break
-    sleep 0.15
-    shoot_wayland "$tmp/wayland-four.png"
-  done
-  [ "$differing" = 0 ] || fail "at scale 2 $differing pixels differ from the X11 window stretched"
+  same_as_x11 "$tmp/x11-four-stretched.png" "$tmp/wayland-four.png" ||
+    fail "at scale 2 $differing pixels differ from the X11 window stretched"
 fi
 
 # The error box: a second window of the program, focused, that Return closes.
