@@ -41,8 +41,7 @@ constexpr wl_registry_listener kRegistryListener{OnGlobal, OnGlobalRemoved};
 
 std::uint32_t Milliseconds() {
     using namespace std::chrono;
-    return static_cast<std::uint32_t>(
-        duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+    return static_cast<std::uint32_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
 }  // namespace
@@ -67,8 +66,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "the compositor offers no virtual pointers\n");
         return 1;
     }
-    zwlr_virtual_pointer_v1* pointer = zwlr_virtual_pointer_manager_v1_create_virtual_pointer(globals.pointers,
-                                                                                            globals.seat);
+    zwlr_virtual_pointer_v1* pointer =
+        zwlr_virtual_pointer_manager_v1_create_virtual_pointer(globals.pointers, globals.seat);
     wl_display_roundtrip(display);
     std::cout << "ok" << std::endl;
 
