@@ -5,9 +5,11 @@
 
 // While one lives, the session's end ends the program at once and with
 // status 0, as every end of the program does: the terminate, hang-up and
-// interrupt (Ctrl+C) signals, and the loss of the X display, told by a socket
-// that hangs up with it, watched on a thread of its own. Nothing is torn down
-// on the way out; any other exit keeps its own status.
+// interrupt (Ctrl+C) signals, and the loss of the display or compositor, told
+// by a socket that hangs up with it. The socket is watched on a thread of its
+// own and looked at whenever Qt logs a message (Qt reports a broken
+// connection in one before it ends the process). Nothing is torn down on the
+// way out; any other exit keeps its own status.
 class SessionEndGuard {
 public:
     // Takes the socket (-1: none to watch) and closes it when it goes.
@@ -23,8 +25,8 @@ private:
     std::thread watcher_;
 };
 
-// A socket that hangs up when the display goes: a duplicate of Qt's own X
-// connection; -1 on any other platform. (A Wayland compositor drops its
-// clients one by one, so a connection of our own would learn too late; Qt
-// 6.4 offers no public way to its own.)
-int OpenDisplaySocket();
+// A socket that hangs up when the display goes: on X11 a duplicate of Qt's
+// own X connection, otherwise the program's own compositor connection
+// (TApplication::TakeCompositorConnection: -1 when there is none). Takes
+// that connection and closes it when it is not the answer.
+int OpenDisplaySocket(int compositorConnection);

@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
     TApplication application(argc, argv, PITCHMOMENT_APP_ID);
     application.OnSettingsChange = LoadDecimalMark;
     try {
-        const SessionEndGuard sessionEnd(OpenDisplaySocket());
+        const SessionEndGuard sessionEnd(OpenDisplaySocket(application.TakeCompositorConnection()));
         application.CreateForm(Form1);
         application.Run(ShowRequest::Normal);
     } catch (...) {

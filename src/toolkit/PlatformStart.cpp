@@ -116,6 +116,15 @@ bool CompositorAnswers(const std::string& display, const std::optional<std::stri
     return true;
 }
 
+// Without WAYLAND_DISPLAY a Wayland client tries "wayland-0".
+std::string CompositorName(const PlatformSettings& settings) {
+    return IsGiven(settings.waylandDisplay) ? *settings.waylandDisplay : "wayland-0";
+}
+
+bool IsWayland(std::string_view platform) {
+    return Lower(platform.substr(0, platform.find(':'))).starts_with("wayland");
+}
+
 // Why the platform cannot start; empty when it can, as far as can be told
 // before Qt tries: X11 and Wayland are asked, any other platform is trusted.
 std::string WhyNot(const std::string& name, const std::set<std::string>& installed, const PlatformSettings& settings) {
@@ -128,8 +137,7 @@ std::string WhyNot(const std::string& name, const std::set<std::string>& install
     }
     if (name.starts_with("wayland")) {
         if (settings.waylandSocket) return {};
-        // Without WAYLAND_DISPLAY a Wayland client tries "wayland-0".
-        const std::string display = IsGiven(settings.waylandDisplay) ? *settings.waylandDisplay : "wayland-0";
+        const std::string display = CompositorName(settings);
         if (!CompositorAnswers(display, settings.runtimeDir))
             return "keine Verbindung zur Wayland-Anzeige " + Quoted(display);
         return {};
@@ -210,6 +218,11 @@ PlatformDecision DecidePlatform(const PlatformSettings& settings) {
         decision.reasons += why;
     }
     return decision;
+}
+
+int ConnectToPlatformCompositor(std::string_view platform, const PlatformSettings& settings) {
+    if (!IsWayland(platform) || settings.waylandSocket) return -1;
+    return ConnectToCompositor(CompositorName(settings), settings.runtimeDir);
 }
 
 std::string NoWindowLine(std::string_view program, std::string_view reasons) {

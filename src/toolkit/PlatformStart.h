@@ -34,6 +34,14 @@ struct PlatformDecision {
 // Wayland compositor must take a connection. The first that can start wins.
 PlatformDecision DecidePlatform(const PlatformSettings& settings);
 
+// A connection of the program's own to the compositor that the platform
+// (as DecidePlatform names it) will show the windows on; -1 for a platform
+// other than Wayland, for a connection handed down in WAYLAND_SOCKET, and
+// when the compositor does not answer. Nothing is ever sent on it: opened
+// before Qt's, it hangs up before Qt's when the compositor ends, as a
+// compositor drops its clients oldest first. The caller closes it.
+int ConnectToPlatformCompositor(std::string_view platform, const PlatformSettings& settings);
+
 // The one line for a window that cannot be shown.
 std::string NoWindowLine(std::string_view program, std::string_view reasons);
 

@@ -1,5 +1,6 @@
 #include "app/SessionEnd.h"
 
+#include <QtGlobal>
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -35,6 +36,45 @@ TEST_F(SessionEndTest, TheDisplayGoingAwayEndsTheProgramWithStatusZero) {
             std::exit(3);
         },
         ::testing::ExitedWithCode(0), "");
+}
+
+// Qt's platform reports a broken connection in a message and ends the
+// process at once, before the watcher may have run: the message decides.
+TEST_F(SessionEndTest, AMessageAfterTheDisplayWentEndsWithStatusZero) {
+    EXPECT_EXIT(
+        {
+            SocketPair display;
+            const SessionEndGuard guard(display.ends[0]);
+            close(display.ends[1]);
+            display.ends[1] = -1;
+            qWarning("the connection broke");
+            _exit(1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+// A message while the display is there (say, a protocol error only Qt's own
+// connection got) is shown as before, and Qt's exit keeps its status.
+TEST_F(SessionEndTest, AMessageWhileTheDisplayIsThereKeepsQtsExit) {
+    EXPECT_EXIT(
+        {
+            SocketPair display;
+            const SessionEndGuard guard(display.ends[0]);
+            qWarning("a protocol error");
+            _exit(1);
+        },
+        ::testing::ExitedWithCode(1), "a protocol error");
+    // Once the guard is gone, a gone display no longer ends anything.
+    EXPECT_EXIT(
+        {
+            SocketPair display;
+            { const SessionEndGuard guard(dup(display.ends[0])); }
+            close(display.ends[1]);
+            display.ends[1] = -1;
+            qWarning("after the guard");
+            _exit(1);
+        },
+        ::testing::ExitedWithCode(1), "after the guard");
 }
 
 TEST_F(SessionEndTest, AnyOtherExitKeepsItsStatus) {
