@@ -4,6 +4,19 @@
 #include <cmath>
 #include <vector>
 
+namespace {
+
+// floor for values well inside the 64-bit range. std::floor on long double
+// switches the x87 rounding mode twice per call, which cost more than the
+// whole line drawn with its result: round in the current mode instead and
+// step down where that went up.
+std::int64_t FloorToInt(long double value) {
+    const long long rounded = std::llrintl(value);
+    return rounded > value ? rounded - 1 : rounded;
+}
+
+}  // namespace
+
 int DevicePenWidth(int logicalWidth, double ratio) {
     return std::max(1, static_cast<int>(std::floor(std::max(logicalWidth, 1) * ratio + 0.5)));
 }
@@ -13,7 +26,7 @@ std::int64_t DeviceTipAnchor(std::int64_t logical, int logicalWidth, int deviceW
     const long double scaled = (static_cast<long double>(logical) + centre) * ratio;
     // Even device tips are centred on a pixel corner, odd ones on a pixel
     // centre: take the nearest of those.
-    return static_cast<std::int64_t>(std::floor(deviceWidth % 2 == 0 ? scaled + 0.5L : scaled));
+    return FloorToInt(deviceWidth % 2 == 0 ? scaled + 0.5L : scaled);
 }
 
 QSize DeviceSize(QSize logical, double ratio) {
