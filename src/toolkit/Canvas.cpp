@@ -125,10 +125,9 @@ void Stroke(QImage& image, std::int64_t x0, std::int64_t y0, std::int64_t x1, st
     const std::int64_t across0 = alongX ? y0 : x0;
     const std::int64_t across1 = alongX ? y1 : x1;
     const auto tipRows = static_cast<int>(tip.rows.size());
-    const auto firstLine =
-        static_cast<int>(std::max<std::int64_t>(std::min(across0, across1) + tip.firstRow, 0));
-    const auto lastLine =
-        static_cast<int>(std::min<std::int64_t>(std::max(across0, across1) + tip.firstRow + tipRows - 1, lineCount - 1));
+    const auto firstLine = static_cast<int>(std::max<std::int64_t>(std::min(across0, across1) + tip.firstRow, 0));
+    const auto lastLine = static_cast<int>(
+        std::min<std::int64_t>(std::max(across0, across1) + tip.firstRow + tipRows - 1, lineCount - 1));
     if (firstLine > lastLine) return;
 
     std::vector<PixelSpan>& lines = cache.lines;

@@ -4,7 +4,6 @@
 #include "toolkit/Graphics.h"
 
 #include <QImage>
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <vector>

@@ -69,9 +69,7 @@ TEST_P(CanvasAgainstStamping, EveryLineMatchesTheTipStampedAtEachPoint) {
     QImage device = canvas.DeviceBitmap().copy();
 
     std::mt19937 random(20261215);
-    const auto coordinate = [&](int length) {
-        return std::uniform_int_distribution<int>(-12, length + 12)(random);
-    };
+    const auto coordinate = [&](int length) { return std::uniform_int_distribution<int>(-12, length + 12)(random); };
     int penX = 0;
     int penY = 0;
     for (int operation = 0; operation < 3000; ++operation) {
@@ -128,8 +126,8 @@ INSTANTIATE_TEST_SUITE_P(Ratios, CanvasAgainstStamping,
 TEST(DeviceTipAnchor, AgreesWithTheExtendedFormatAtEverydayRatios) {
     std::vector<std::int64_t> positions;
     for (std::int64_t p = -300; p <= 300; ++p) positions.push_back(p);
-    for (const std::int64_t p : {std::int64_t{INT32_MIN}, std::int64_t{INT32_MIN} + 1, std::int64_t{INT32_MAX} - 1,
-                                 std::int64_t{INT32_MAX}})
+    for (const std::int64_t p :
+         {std::int64_t{INT32_MIN}, std::int64_t{INT32_MIN} + 1, std::int64_t{INT32_MAX} - 1, std::int64_t{INT32_MAX}})
         positions.push_back(p);
     for (const double ratio : {1.25, 1.5, 1.75, 2.0, 2.25, 3.0, 0.75})
         for (const int logicalWidth : {1, 2, 3, 4})
@@ -137,8 +135,8 @@ TEST(DeviceTipAnchor, AgreesWithTheExtendedFormatAtEverydayRatios) {
                 const int deviceWidth = DevicePenWidth(logicalWidth, ratio);
                 const long double centre = logicalWidth % 2 != 0 ? 0.5L : 0.0L;
                 const long double corner = deviceWidth % 2 == 0 ? 0.5L : 0.0L;
-                const auto expected =
-                    static_cast<std::int64_t>(std::floor((static_cast<long double>(position) + centre) * ratio + corner));
+                const auto expected = static_cast<std::int64_t>(
+                    std::floor((static_cast<long double>(position) + centre) * ratio + corner));
                 EXPECT_EQ(DeviceTipAnchor(position, logicalWidth, deviceWidth, ratio), expected)
                     << position << " width " << logicalWidth << " at " << ratio;
             }
