@@ -70,94 +70,122 @@ void ForEachLinePoint(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::in
     }
 }
 
-// The pixels of a round pen tip of the given width around a point. An even
-// width is centred on the point's top-left corner, an odd one on its centre,
-// so a 2-pixel tip is the 2×2 block above and left of the point.
-std::vector<PenTipOffset> PenTip(int width) {
+// The pixels of a round pen tip of the given width around a point, as a
+// span per row from the top row `firstRow`. An even width is centred on the
+// point's top-left corner, an odd one on its centre, so a 2-pixel tip is the
+// 2×2 block above and left of the point.
+std::vector<PixelSpan> PenTipRows(int width, int firstRow) {
     const double centre = width % 2 == 0 ? 0.5 : 0.0;
     const double radius = width / 2.0;
-    std::vector<PenTipOffset> tip;
-    for (int dy = -width; dy <= width; ++dy)
+    std::vector<PixelSpan> rows;
+    for (int dy = firstRow; dy <= width; ++dy) {
+        PixelSpan row{width + 1, -width - 1};
         for (int dx = -width; dx <= width; ++dx) {
             const double ox = dx + centre;
             const double oy = dy + centre;
-            if (ox * ox + oy * oy <= radius * radius) tip.push_back({dx, dy});
+            if (ox * ox + oy * oy <= radius * radius) {
+                row.first = std::min(row.first, dx);
+                row.last = std::max(row.last, dx);
+            }
         }
-    return tip;
+        if (row.first > row.last) break;
+        rows.push_back(row);
+    }
+    return rows;
 }
 
-// Straight into the 32-bit pixels: QImage::setPixel and scanLine check format
-// and sharing on every call, which was most of a chart's cost.
-struct PixelWriter {
-    explicit PixelWriter(QImage& image)
-        : bits(reinterpret_cast<QRgb*>(image.bits())),
-          pixelsPerLine(image.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb))),
-          width(image.width()),
-          height(image.height()) {}
-
-    void Plot(int x, int y, QRgb color) const {
-        if (x >= 0 && x < width && y >= 0 && y < height) bits[static_cast<qsizetype>(y) * pixelsPerLine + x] = color;
-    }
-
-    QRgb* bits;
-    qsizetype pixelsPerLine;
-    int width;
-    int height;
-};
+// The top row of a tip: the first one holding a pixel.
+int PenTipFirstRow(int width) {
+    const double centre = width % 2 == 0 ? 0.5 : 0.0;
+    const double radius = width / 2.0;
+    int dy = -width;
+    while ((dy + centre) * (dy + centre) > radius * radius) ++dy;
+    return dy;
+}
 
 // A tip stamped at every point of the line between two tip positions. A
 // 1-pixel tip draws a plain line that leaves out its end point; a wider one
 // is centred on the line and includes both ends, which makes them round.
-// Where the tip lies wholly inside the bitmap its pixels are written without
-// a check each, which is most of a line's points.
-void Stroke(QImage& image, std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1, PenTipCache& cache,
+//
+// Rather than stamping the tip point by point, the line's pixels are gathered
+// as one span per row (per column for a steep line) and each span is written
+// once. The points on one row (column) form a run, and the tips of a run
+// cover, in each of their rows, the run widened by that row of the tip; as
+// neighbouring points' tips overlap or touch in every row they share, the
+// union in each row is one span.
+void Stroke(QImage& image, std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1, PenTipSpans& cache,
             int width, bool withEnd, QRgb color) {
-    const PixelWriter pixels(image);
-    const PenTipCache& tips = cache.For(width, pixels.pixelsPerLine);
-    bool afterNeighbour = false;
-    int previousX = 0;
-    int previousY = 0;
-    ForEachLinePoint(x0, y0, x1, y1, withEnd, width, image.size(), [&](int x, int y) {
-        const int stepX = x - previousX;
-        const int stepY = y - previousY;
-        afterNeighbour = afterNeighbour && stepX >= -1 && stepX <= 1 && stepY >= -1 && stepY <= 1;
-        if (x >= width && x < pixels.width - width && y >= width && y < pixels.height - width) {
-            QRgb* at = pixels.bits + static_cast<qsizetype>(y) * pixels.pixelsPerLine + x;
-            for (const qsizetype o : afterNeighbour ? tips.LinearAfter(stepX, stepY) : tips.linearTip) at[o] = color;
-        } else {
-            for (const PenTipOffset& o : afterNeighbour ? tips.After(stepX, stepY) : tips.tip)
-                pixels.Plot(x + o.dx, y + o.dy, color);
+    QRgb* const bits = reinterpret_cast<QRgb*>(image.bits());
+    const qsizetype pixelsPerLine = image.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
+    const PenTipSpans& tip = cache.For(width);
+    const bool alongX = (x1 > x0 ? x1 - x0 : x0 - x1) >= (y1 > y0 ? y1 - y0 : y0 - y1);
+    // Lines are the rows of a shallow line, the columns of a steep one.
+    const int lineCount = alongX ? image.height() : image.width();
+    const int lineLength = alongX ? image.width() : image.height();
+    const std::int64_t across0 = alongX ? y0 : x0;
+    const std::int64_t across1 = alongX ? y1 : x1;
+    const auto tipRows = static_cast<int>(tip.rows.size());
+    const auto firstLine = static_cast<int>(std::max<std::int64_t>(std::min(across0, across1) + tip.firstRow, 0));
+    const auto lastLine = static_cast<int>(
+        std::min<std::int64_t>(std::max(across0, across1) + tip.firstRow + tipRows - 1, lineCount - 1));
+    if (firstLine > lastLine) return;
+
+    std::vector<PixelSpan>& lines = cache.lines;
+    lines.resize(static_cast<std::size_t>(lineCount));
+    std::fill(lines.begin() + firstLine, lines.begin() + lastLine + 1, PixelSpan{lineLength, -1});
+
+    bool inRun = false;
+    int runAcross = 0;
+    int runFirst = 0;
+    int runLast = 0;
+    const auto addRun = [&] {
+        for (int row = 0; row < tipRows; ++row) {
+            const int line = runAcross + tip.firstRow + row;
+            if (line < firstLine || line > lastLine) continue;
+            PixelSpan& span = lines[static_cast<std::size_t>(line)];
+            span.first = std::min(span.first, runFirst + tip.rows[static_cast<std::size_t>(row)].first);
+            span.last = std::max(span.last, runLast + tip.rows[static_cast<std::size_t>(row)].last);
         }
-        afterNeighbour = true;
-        previousX = x;
-        previousY = y;
+    };
+    ForEachLinePoint(x0, y0, x1, y1, withEnd, width, image.size(), [&](int x, int y) {
+        const int along = alongX ? x : y;
+        const int across = alongX ? y : x;
+        if (inRun && across == runAcross) {
+            runFirst = std::min(runFirst, along);
+            runLast = std::max(runLast, along);
+            return;
+        }
+        if (inRun) addRun();
+        inRun = true;
+        runAcross = across;
+        runFirst = along;
+        runLast = along;
     });
+    if (!inRun) return;
+    addRun();
+
+    for (int line = firstLine; line <= lastLine; ++line) {
+        const PixelSpan span = lines[static_cast<std::size_t>(line)];
+        const int first = std::max(span.first, 0);
+        const int last = std::min(span.last, lineLength - 1);
+        if (first > last) continue;
+        if (alongX) {
+            QRgb* row = bits + static_cast<qsizetype>(line) * pixelsPerLine;
+            std::fill(row + first, row + last + 1, color);
+        } else {
+            QRgb* at = bits + static_cast<qsizetype>(first) * pixelsPerLine + line;
+            for (int y = first; y <= last; ++y, at += pixelsPerLine) *at = color;
+        }
+    }
 }
 
 }  // namespace
 
-const PenTipCache& PenTipCache::For(int requested, qsizetype requestedPixelsPerLine) {
-    if (width == requested && pixelsPerLine == requestedPixelsPerLine) return *this;
-    tip = PenTip(requested);
+const PenTipSpans& PenTipSpans::For(int requested) {
+    if (width == requested) return *this;
     width = requested;
-    pixelsPerLine = requestedPixelsPerLine;
-    const auto inTip = [this](int dx, int dy) {
-        return std::any_of(tip.begin(), tip.end(), [&](const PenTipOffset& o) { return o.dx == dx && o.dy == dy; });
-    };
-    const auto linear = [this](const std::vector<PenTipOffset>& offsets) {
-        std::vector<qsizetype> result;
-        for (const PenTipOffset& o : offsets) result.push_back(o.dy * pixelsPerLine + o.dx);
-        return result;
-    };
-    for (int stepY = -1; stepY <= 1; ++stepY)
-        for (int stepX = -1; stepX <= 1; ++stepX) {
-            const int index = (stepY + 1) * 3 + stepX + 1;
-            leading[index].clear();
-            for (const PenTipOffset& o : tip)
-                if (!inTip(o.dx + stepX, o.dy + stepY)) leading[index].push_back(o);
-            linearLeading[index] = linear(leading[index]);
-        }
-    linearTip = linear(tip);
+    firstRow = PenTipFirstRow(requested);
+    rows = PenTipRows(requested, firstRow);
     return *this;
 }
 
@@ -169,6 +197,7 @@ TCanvas::TCanvas(QSize size, std::function<void()> changed)
 void TCanvas::MoveTo(int x, int y) {
     penX_ = x;
     penY_ = y;
+    devicePenWidth_ = 0;
 }
 
 void TCanvas::LineTo(int x, int y) {
@@ -177,10 +206,23 @@ void TCanvas::LineTo(int x, int y) {
     const bool wide = width > 1;
     Stroke(bitmap_, penX_, penY_, x, y, tip_, width, wide, color);
     if (!device_.isNull()) {
-        const int deviceWidth = DevicePenWidth(width, ratio_);
-        Stroke(device_, DeviceTipAnchor(penX_, width, deviceWidth, ratio_),
-               DeviceTipAnchor(penY_, width, deviceWidth, ratio_), DeviceTipAnchor(x, width, deviceWidth, ratio_),
-               DeviceTipAnchor(y, width, deviceWidth, ratio_), deviceTip_, deviceWidth, wide, color);
+        // A line mostly starts where the last one ended: its device position
+        // is kept, unless a move or another width came in between.
+        if (width != deviceWidthOf_) {
+            deviceWidthOf_ = width;
+            deviceWidth_ = DevicePenWidth(width, ratio_);
+        }
+        const auto anchor = [&](int logical) { return DeviceTipAnchor(logical, width, deviceWidth_, ratio_); };
+        if (devicePenWidth_ != width) {
+            devicePenX_ = anchor(penX_);
+            devicePenY_ = anchor(penY_);
+        }
+        const std::int64_t toX = anchor(x);
+        const std::int64_t toY = anchor(y);
+        Stroke(device_, devicePenX_, devicePenY_, toX, toY, deviceTip_, deviceWidth_, wide, color);
+        devicePenX_ = toX;
+        devicePenY_ = toY;
+        devicePenWidth_ = width;
     }
     penX_ = x;
     penY_ = y;
@@ -197,4 +239,6 @@ void TCanvas::SetDeviceRatio(double ratio) {
         device_.setDevicePixelRatio(ratio);
     }
     ratio_ = ratio;
+    deviceWidthOf_ = 0;
+    devicePenWidth_ = 0;
 }

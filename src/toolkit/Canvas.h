@@ -4,7 +4,6 @@
 #include "toolkit/Graphics.h"
 
 #include <QImage>
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -14,30 +13,23 @@ struct TPen {
     int Width = 1;  // pixels
 };
 
-// One pixel of a pen's round tip, relative to the point it is stamped at.
-struct PenTipOffset {
-    int dx;
-    int dy;
+// A run of pixels from `first` to `last`, both included; empty when first > last.
+struct PixelSpan {
+    int first;
+    int last;
 };
 
-// The pixels of a round tip, made again only when the width changes, and for
-// each step to a neighbouring point the tip's pixels that the tip one step
-// back does not cover: a line stamps the whole tip only where it starts.
-// Each set is kept also as offsets into the bitmap's pixels, for points whose
-// tip lies wholly inside it.
-struct PenTipCache {
-    const PenTipCache& For(int width, qsizetype pixelsPerLine);
-    const std::vector<PenTipOffset>& After(int stepX, int stepY) const { return leading[(stepY + 1) * 3 + stepX + 1]; }
-    const std::vector<qsizetype>& LinearAfter(int stepX, int stepY) const {
-        return linearLeading[(stepY + 1) * 3 + stepX + 1];
-    }
+// A round pen tip as the span of offsets it covers in each of its rows, made
+// again only when the width changes. The tip is symmetric about its
+// diagonal, so the same spans are its columns. `lines` is where a line's
+// rows (or columns) are gathered before they are filled.
+struct PenTipSpans {
+    const PenTipSpans& For(int width);
 
     int width = 0;
-    qsizetype pixelsPerLine = 0;
-    std::vector<PenTipOffset> tip;
-    std::array<std::vector<PenTipOffset>, 9> leading;
-    std::vector<qsizetype> linearTip;
-    std::array<std::vector<qsizetype>, 9> linearLeading;
+    int firstRow = 0;  // offset of the tip's top row from the point it is stamped at
+    std::vector<PixelSpan> rows;
+    std::vector<PixelSpan> lines;
 };
 
 // The drawing surface of an image: its bitmap, pen and current position.
@@ -75,8 +67,16 @@ private:
     QImage device_;  // null at ratio 1
     double ratio_ = 1.0;
     std::function<void()> changed_;
-    PenTipCache tip_;
-    PenTipCache deviceTip_;
+    PenTipSpans tip_;
+    PenTipSpans deviceTip_;
     int penX_ = 0;
     int penY_ = 0;
+    // The device pen width for the logical width deviceWidthOf_ (0: none yet).
+    int deviceWidthOf_ = 0;
+    int deviceWidth_ = 1;
+    // The pen position on the device bitmap, as placed for a pen of the
+    // logical width devicePenWidth_ (0: not placed since the last move).
+    int devicePenWidth_ = 0;
+    std::int64_t devicePenX_ = 0;
+    std::int64_t devicePenY_ = 0;
 };

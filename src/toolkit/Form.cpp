@@ -2,6 +2,7 @@
 
 #include "core/Exceptions.h"
 #include "toolkit/Application.h"
+#include "toolkit/WindowScale.h"
 
 #include <QCloseEvent>
 #include <map>
@@ -84,4 +85,9 @@ void TForm::closeEvent(QCloseEvent* event) {
     }
     event->ignore();
     QCoreApplication::exit(0);
+}
+
+void TForm::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!std::exchange(followsScreenScale_, true)) FollowScreenScale(*this);
 }

@@ -69,6 +69,8 @@ protected:
     // Closing the main window ends the event loop; the window stays on screen
     // until the application's teardown destroys it.
     void closeEvent(QCloseEvent* event) override;
+    // From the first show on, the window follows its screen's scale.
+    void showEvent(QShowEvent* event) override;
 
 private:
     // True exactly once: for the first control of this window that takes the
@@ -82,4 +84,5 @@ private:
 
     std::vector<std::pair<std::string, QWidget*>> controls_;
     bool focusTaken_ = false;
+    bool followsScreenScale_ = false;
 };

@@ -7,7 +7,12 @@ where the scaled form puts them, the result labels clipped at their scaled
 pixel near where the reference scaled by r has its colour, and
 not the reference merely blown up.
 
-    ScaledWindow.py REFERENCE.png SHOT.png RATIO
+    ScaledWindow.py REFERENCE.png SHOT.png RATIO [--live-change]
+
+With --live-change the scale changed while the window ran: what was drawn
+before is the stretched earlier drawing, so a curve drawn after the change
+exactly over an earlier one may leave a thin fringe of it beside it. Ink is
+then only required to lie near ink of the scaled drawing, of any colour.
 """
 import collections
 import fractions
@@ -65,6 +70,7 @@ def chart_origin(shot, ratio, background):
 
 def main():
     reference, shot, ratio = Image(sys.argv[1]), Image(sys.argv[2]), float(sys.argv[3])
+    live_change = sys.argv[4:] == ["--live-change"]
     background = reference.at(5, 5)
 
     check((reference.width, reference.height) == WINDOW, f"reference window {reference.width}x{reference.height}")
@@ -137,7 +143,8 @@ def main():
             # Black crosses are drawn last; at 1x they may hide a curve that
             # shows beside the thinner-looking cross at device resolution.
             if colour != white and not any(scaled(ax, ay) in (colour, black) for ax, ay in around):
-                far.append((x, y, colour))
+                if not (live_change and any(scaled(ax, ay) != white for ax, ay in around)):
+                    far.append((x, y, colour))
             if ideal != white and all(shot.at(ox + ax, oy + ay) == white for ax, ay in around):
                 missing.append((x, y, ideal))
     check(not far, f"{len(far)} chart pixels are not where the scaled drawing has their colour, e.g. {far[:3]}")

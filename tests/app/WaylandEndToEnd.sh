@@ -3,8 +3,9 @@
 # the same program under X11 (Xvfb): the same keys give the same
 # window pixel for pixel; app_id and title; the error box as a focused modal
 # window that Return closes; a change of the output's scale from 1 to 2 while
-# running keeps the window's size and goes on calculating; the
-# compositor's close request ends the program with status 0.
+# running keeps the window's size, its focus, selection and drawing, and what
+# is drawn after it is sharp; the compositor's close request ends the program
+# with status 0.
 #   WaylandEndToEnd.sh PATH/TO/pitchmoment
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -126,36 +127,35 @@ wtype -M shift -k Tab -m shift -k 8 -k comma -k 5 -k Return
 await_shot shoot_wayland "#0000FF" "$tmp/wayland-three.png" || fail "Wayland: no blue curve"
 same_as_x11 "$tmp/x11-three.png" "$tmp/wayland-three.png" || fail "after the same keys $differing pixels differ from X11"
 
-# Scale 2 while running: the same logical size, the fourth calculation shown.
+# Scale 2 while running: the same logical size, the same focus and selection
+# (Shift+Tab selects the previous entry's text before the change, "9"
+# replaces it after), everything drawn before in place and the fourth curve
+# at device resolution.
+wtype -M shift -k Tab -m shift
+sleep 1  # the key reaches the window before the scale change does
 swaymsg -q output HEADLESS-1 scale 2
-await_window_of "$app_pid" || fail "the window went away at scale 2"
-[ "$width x $height" = "681 x 349" ] || fail "at scale 2 the window is $width x $height"
-main_x=$wx main_y=$wy
-# Qt has taken the new scale when the window shows its text at device resolution.
-convert "$tmp/wayland-three.png" -filter point -resize 200% "$tmp/blown-up.png"
+# Qt has taken the new scale when the window shows its title at device
+# resolution; until then the compositor shows the old buffer stretched.
+convert "$tmp/wayland-three.png" -filter point -resize 200% -crop 1362x60+0+0 +repage "$tmp/title-blown-up.png"
 for _ in $(seq 100); do
-  shoot_wayland "$tmp/wayland-scaled.png"
-  [ "$(compare -metric AE "$tmp/blown-up.png" "$tmp/wayland-scaled.png" null: 2>&1 || true)" -gt 1000 ] && break
   sleep 0.1
+  await_window_of "$app_pid" || fail "the window went away at scale 2"
+  main_x=$wx main_y=$wy
+  shoot_wayland "$tmp/wayland-scaled.png" || continue
+  convert "$tmp/wayland-scaled.png" -crop 1362x60+0+0 +repage "$tmp/title-scaled.png"
+  [ "$(compare -metric AE "$tmp/title-blown-up.png" "$tmp/title-scaled.png" null: 2>&1 || true)" -gt 100 ] && break
 done
-wtype -M shift -k Tab -m shift -k 9 -k Return
+[ "$width x $height" = "681 x 349" ] || fail "at scale 2 the window is $width x $height"
+wtype -k 9 -k Return
 await_shot shoot_wayland "#800080" "$tmp/wayland-four.png" || fail "Wayland at scale 2: no purple curve"
 [ "$(identify -format %wx%h "$tmp/wayland-four.png")" = 1362x698 ] || fail "at scale 2 the window is not 1362 x 698 device pixels"
-# Where Qt takes the new scale for its buffer (the title, unchanged since
-# scale 1, is drawn again at device resolution) the chart is sharp where the
-# scaled drawing has it. Qt 6.4 keeps painting at scale 1 after a live change
-# and the compositor stretches the window; then it must be the X11 window
-# after the same keys, stretched, pixel for pixel.
-convert "$tmp/blown-up.png" -crop 1362x60+0+0 +repage "$tmp/title-blown-up.png"
+# The title, unchanged since scale 1, is drawn again at device resolution:
+# the window paints at the new scale, not stretched by the compositor.
 convert "$tmp/wayland-four.png" -crop 1362x60+0+0 +repage "$tmp/title-four.png"
-if [ "$(compare -metric AE "$tmp/title-blown-up.png" "$tmp/title-four.png" null: 2>&1 || true)" -gt 100 ]; then
-  python3 "$here/ScaledWindow.py" "$tmp/x11-four.png" "$tmp/wayland-four.png" 2 || fail "Wayland after the scale change"
-else
-  echo "note: Qt paints at scale 1 after the live change; the compositor stretches the window"
-  convert "$tmp/x11-four.png" -filter point -resize 200% "$tmp/x11-four-stretched.png"
-  same_as_x11 "$tmp/x11-four-stretched.png" "$tmp/wayland-four.png" ||
-    fail "at scale 2 $differing pixels differ from the X11 window stretched"
-fi
+[ "$(compare -metric AE "$tmp/title-blown-up.png" "$tmp/title-four.png" null: 2>&1 || true)" -gt 100 ] ||
+  fail "after the scale change the window is painted at scale 1 and stretched"
+python3 "$here/ScaledWindow.py" "$tmp/x11-four.png" "$tmp/wayland-four.png" 2 --live-change ||
+  fail "Wayland after the scale change"
 
 # The error box: a second window of the program, focused, that Return closes.
 wtype -k x -k Return
