@@ -196,8 +196,9 @@ await_shot shoot_wayland "#FF0000" "$tmp/wayland-clicks.png" || fail "Wayland: n
 same_as_x11 "$tmp/x11-clicks.png" "$tmp/wayland-clicks.png" ||
   fail "after the same clicks and keys $differing pixels differ from X11"
 
-# The xdg_toplevel objects the program made, in order (the first is the window's).
-toplevels() { sed -n 's/.*get_toplevel(new id \(xdg_toplevel@[0-9]*\)).*/\1/p' "$tmp/wayland.log"; }
+# The xdg_toplevel objects the program made, in order (the first is the window's);
+# libwayland 1.21 (Debian 12) logs them as xdg_toplevel@N, 1.23 (Debian 13) as xdg_toplevel#N.
+toplevels() { sed -n 's/.*get_toplevel(new id \(xdg_toplevel[@#][0-9]*\)).*/\1/p' "$tmp/wayland.log"; }
 wayland_box() {
   local before
   before=$(toplevels | wc -l)
