@@ -5,6 +5,10 @@ app_id=org.pitchmoment.Pitchmoment
 icon_sizes=(16 32 48 64 128 256)
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
+# A command that ends a test through set -e names itself, so that no failure
+# goes unexplained.
+set -E
+trap 'echo "FAIL: $BASH_COMMAND ended with status $? (${BASH_SOURCE[0]##*/}:$LINENO)" >&2' ERR
 
 # Every file below the prefix; nothing of the tests or benchmarks, nor any
 # library they build, belongs there.
