@@ -11,6 +11,7 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../../scripts/private-display.sh"
 source "$here/../../scripts/private-wayland.sh"
+source "$here/wayland-steps.sh"
 
 program=${1:?usage: WaylandEndToEnd.sh PATH/TO/pitchmoment}
 for tool in Xvfb xdotool sway swaymsg grim wtype setpriv; do
@@ -31,22 +32,6 @@ fail() {
   echo "FAIL: $*" >&2
   [ ! -f "$tmp/wayland/sway.log" ] || tail -n 5 "$tmp/wayland/sway.log" >&2
   exit 1
-}
-
-# Polls a shot taken by the command "$1 FILE" until it holds the colour $2 and
-# has stopped changing; the shot is left in $3.
-await_shot() {
-  local shoot=$1 colour=$2 out=$3 previous= current=
-  for _ in $(seq 100); do
-    sleep 0.2
-    $shoot "$out" || continue
-    [ "$(convert "$out" -fill black +opaque "$colour" -format "%[fx:maxima.r+maxima.g+maxima.b]" info:)" != 0 ] ||
-      continue
-    current=$(md5sum <"$out")
-    [ "$current" = "$previous" ] && return 0
-    previous=$current
-  done
-  return 1
 }
 
 # --- X11: the reference -------------------------------------------------------
@@ -73,31 +58,12 @@ kill "$xvfb_pid"
 xvfb_pid=
 
 # --- Wayland --------------------------------------------------------------------
-started=0
-start_private_wayland "$tmp" || started=$?
-case $started in
-  0) ;;
-  2) echo "root needs the user $wayland_user for sway (scripts/install-deps)"; exit 77 ;;
-  *) fail "sway did not start" ;;
-esac
+start_test_wayland
 
 # A desktop always has a keyboard; without one the seat loses its keyboard
 # whenever a wtype ends, and Qt takes that for the window's deactivation.
 wtype -s 86400000 "" &
 keyboard_pid=$!
-
-windows() { swaymsg -t get_tree | python3 "$here/SwayWindows.py"; }
-# Sets pid, id, focused, wx, wy, width, height, title of the first window of $1.
-await_window_of() {
-  local line=
-  for _ in $(seq 150); do
-    line=$(windows | awk -v pid="$1" '$1 == pid' | sed -n "${2:-1}p")
-    [ -n "$line" ] && break
-    sleep 0.1
-  done
-  [ -n "$line" ] || return 1
-  read -r pid id focused wx wy width height title <<<"$line"
-}
 
 "$program" 2>"$tmp/wayland.err" &
 app_pid=$!
@@ -107,20 +73,6 @@ await_window_of "$app_pid" || fail "no window on Wayland: $(cat "$tmp/wayland.er
 [ "$width x $height" = "681 x 349" ] || fail "window is $width x $height"
 main_x=$wx main_y=$wy
 shoot_wayland() { grim -g "$main_x,$main_y ${width}x$height" "$1"; }
-# Whether the Wayland shot SHOT equals the X11 shot REFERENCE; sets differing.
-# The caret blinks on its own clock in each, so a few shots are taken to meet
-# it in the same phase as in the X11 shot.
-#   same_as_x11 REFERENCE SHOT
-same_as_x11() {
-  for _ in $(seq 20); do
-    differing=$(compare -metric AE "$1" "$2" null: 2>&1 || true)
-    [ "$differing" = 0 ] && return 0
-    sleep 0.15
-    shoot_wayland "$2"
-  done
-  return 1
-}
-
 wtype -s 500 -k 8 -k Return -k Tab -k 7 -k Return
 await_shot shoot_wayland "#008000" "$tmp/wayland-two.png" || fail "Wayland: no green curve"
 wtype -M shift -k Tab -m shift -k 8 -k comma -k 5 -k Return

@@ -14,6 +14,7 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../../scripts/private-display.sh"
 source "$here/../../scripts/private-wayland.sh"
+source "$here/wayland-steps.sh"
 
 program=${1:?usage: WaylandInputEndToEnd.sh PATH/TO/pitchmoment PATH/TO/wayland_pointer}
 pointer=${2:-}
@@ -42,22 +43,6 @@ chart="400 150"       # inside the chart
 edit3_end="97 251"    # Edit3, near its right end
 # OK of the error box, from the box's lower right corner.
 ok_from_right=51 ok_from_bottom=24
-
-# Polls a shot taken by "$1 FILE" until it holds the colour $2 and has
-# stopped changing; the shot is left in $3.
-await_shot() {
-  local shoot=$1 colour=$2 out=$3 previous= current=
-  for _ in $(seq 100); do
-    sleep 0.2
-    $shoot "$out" || continue
-    [ "$(convert "$out" -fill black +opaque "$colour" -format "%[fx:maxima.r+maxima.g+maxima.b]" info:)" != 0 ] ||
-      continue
-    current=$(md5sum <"$out")
-    [ "$current" = "$previous" ] && return 0
-    previous=$current
-  done
-  return 1
-}
 
 # --- X11: the reference -------------------------------------------------------
 start_private_display "$tmp" || fail "Xvfb did not start"
@@ -113,13 +98,7 @@ kill "$xvfb_pid"
 xvfb_pid=
 
 # --- Wayland --------------------------------------------------------------------
-started=0
-start_private_wayland "$tmp" || started=$?
-case $started in
-  0) ;;
-  2) echo "root needs the user $wayland_user for sway (scripts/install-deps)"; exit 77 ;;
-  *) fail "sway did not start" ;;
-esac
+start_test_wayland
 # A desktop has a keyboard and a pointer all the time (see WaylandEndToEnd.sh).
 wtype -s 86400000 "" &
 keyboard_pid=$!
@@ -131,18 +110,6 @@ point() {
   read -r answer <&"${POINTER[0]}" && [ "$answer" = ok ] || fail "the pointer did not take: $*"
 }
 
-windows() { swaymsg -t get_tree | python3 "$here/SwayWindows.py"; }
-# Sets id, focused, wx, wy, width, height of window $2 (default 1) of pid $1.
-await_window_of() {
-  local line=
-  for _ in $(seq 150); do
-    line=$(windows | awk -v pid="$1" '$1 == pid' | sed -n "${2:-1}p")
-    [ -n "$line" ] && break
-    sleep 0.1
-  done
-  [ -n "$line" ] || return 1
-  read -r _ id focused wx wy width height _ <<<"$line"
-}
 window_count() { windows | awk -v pid="$1" '$1 == pid' | wc -l; }
 # Waits until the main window (the first of the program) has the focus.
 await_main_focus() {
@@ -170,18 +137,6 @@ sleep 1
 
 wayland_click() { point click $((main_x + $1)) $((main_y + $2)); sleep 0.2; }
 shoot_wayland() { grim -g "$main_x,$main_y ${main_w}x$main_h" "$1"; }
-# Whether the Wayland shot SHOT equals the X11 shot REFERENCE, meeting the
-# caret's blink in the same phase within a few shots; sets differing.
-same_as_x11() {
-  for _ in $(seq 20); do
-    differing=$(compare -metric AE "$1" "$2" null: 2>&1 || true)
-    [ "$differing" = 0 ] && return 0
-    sleep 0.15
-    shoot_wayland "$2"
-  done
-  return 1
-}
-
 wayland_click $edit2_end
 await_main_focus || fail "the click into Edit2 did not activate the window"
 wtype -k 5

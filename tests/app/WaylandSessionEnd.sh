@@ -7,6 +7,7 @@ set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../../scripts/private-display.sh"
 source "$here/../../scripts/private-wayland.sh"
+source "$here/wayland-steps.sh"
 program=$1
 
 for tool in sway swaymsg setpriv; do
@@ -23,22 +24,10 @@ fail() { echo "FAIL: $*"; exit 1; }
 
 # way: "exit" asks sway to end, a signal name is sent to sway.
 for way in exit TERM; do
-  started=0
-  start_private_wayland "$tmp" || started=$?
-  case $started in
-    0) ;;
-    2) echo "root needs the user $wayland_user for sway (scripts/install-deps)"; exit 77 ;;
-    *) fail "$way: sway did not start" ;;
-  esac
+  start_test_wayland
   "$program" 2>"$tmp/stderr" &
   app_pid=$!
-  shown=
-  for _ in $(seq 150); do
-    swaymsg -t get_tree | python3 "$here/SwayWindows.py" | awk -v pid="$app_pid" '$1 == pid' | grep -q . &&
-      shown=1 && break
-    sleep 0.1
-  done
-  [ -n "$shown" ] || fail "$way: the window did not appear: $(cat "$tmp/stderr")"
+  await_window_of "$app_pid" || fail "$way: the window did not appear: $(cat "$tmp/stderr")"
 
   if [ "$way" = exit ]; then swaymsg -q exit; else kill "-$way" "$sway_pid"; fi
   for _ in $(seq 100); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.05; done
