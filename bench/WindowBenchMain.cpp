@@ -2,7 +2,8 @@
 
 #include "core/FloatEnv.h"
 #include "model/DecimalMark.h"
-#include "toolkit/Application.h"
+#include "toolkit/accessibility/Accessibility.h"
+#include "toolkit/shell/Application.h"
 #include "ui/Form1.h"
 
 #include <QTest>
@@ -13,6 +14,7 @@ int RunBenchmarksOnTheWindow(int argc, char** argv, const std::function<void()>&
     ResetFloatEnvironment();
     DecimalMark = ',';
     TApplication application(argc, argv);
+    InstallToolkitAccessibility();
     if (beforeShow) beforeShow();
     Form1 = new TForm1(nullptr);
     Form1->show();

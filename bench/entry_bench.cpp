@@ -4,7 +4,7 @@
 // session of random keys, clicks and pastes. Offscreen unless QT_QPA_PLATFORM
 // names another platform.
 #include "WindowBenchMain.h"
-#include "toolkit/ErrorMessageBox.h"
+#include "toolkit/shell/ErrorMessageBox.h"
 #include "ui/Form1.h"
 
 #include <QApplication>

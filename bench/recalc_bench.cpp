@@ -4,7 +4,7 @@
 // drawn at device resolution too; each result is labelled with its ratio.
 #include "core/FloatEnv.h"
 #include "model/DecimalMark.h"
-#include "toolkit/Image.h"
+#include "toolkit/drawing/Image.h"
 #include "ui/Form1.h"
 #include "ui/MomentChart.h"
 #include "ui/Recalculate.h"

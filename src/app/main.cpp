@@ -7,8 +7,9 @@
 #include "app/SessionEnd.h"
 #include "core/FloatEnv.h"
 #include "model/DecimalMark.h"
-#include "toolkit/Application.h"
-#include "toolkit/ErrorBox.h"
+#include "toolkit/accessibility/Accessibility.h"
+#include "toolkit/shell/Application.h"
+#include "toolkit/shell/ErrorBox.h"
 #include "ui/Form1.h"
 
 #include <exception>
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
     ResetFloatEnvironment();
     LoadDecimalMark();
     TApplication application(argc, argv, PITCHMOMENT_APP_ID);
+    InstallToolkitAccessibility();
     application.OnSettingsChange = LoadDecimalMark;
     try {
         const SessionEndGuard sessionEnd(OpenDisplaySocket(application.TakeCompositorConnection()));

@@ -1,7 +1,7 @@
 #pragma once
 // The eight-colour cycle of the chart's curves.
 
-#include "toolkit/Color.h"
+#include "core/Color.h"
 
 #include <cstdint>
 #include <string_view>

@@ -38,9 +38,15 @@ void ResetFloatEnvironment() noexcept;
 // IsFinite; the public operations are overloads for each type. The software
 // type's are found where it is declared, the x87 ones must come first.
 #if defined(PITCHMOMENT_X87_EXTENDED)
-inline bool IsNan(long double x) { return std::isnan(x); }
-inline bool IsInf(long double x) { return std::isinf(x); }
-inline bool IsFinite(long double x) { return std::isfinite(x); }
+inline bool IsNan(long double x) {
+    return std::isnan(x);
+}
+inline bool IsInf(long double x) {
+    return std::isinf(x);
+}
+inline bool IsFinite(long double x) {
+    return std::isfinite(x);
+}
 #endif
 
 namespace detail {

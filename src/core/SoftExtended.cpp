@@ -64,7 +64,8 @@ public:
         if (mpfr_zero_p(x_)) return {sign, 0};
         std::uint64_t significand = Significand();
         const mpfr_exp_t e = mpfr_get_exp(x_);
-        if (e >= kLowestNormalMpfrExponent) return {static_cast<std::uint16_t>(sign | (e + kBiasedFromMpfr)), significand};
+        if (e >= kLowestNormalMpfrExponent)
+            return {static_cast<std::uint16_t>(sign | (e + kBiasedFromMpfr)), significand};
         // A denormal: subnormalisation has cleared the bits shifted out here.
         significand >>= kLowestNormalMpfrExponent - e;
         return {sign, significand};

@@ -1,7 +1,7 @@
 #pragma once
 // The moment chart in words, in German, for a screen reader.
 
-#include "toolkit/Graphics.h"
+#include "toolkit/drawing/Graphics.h"
 
 #include <string>
 

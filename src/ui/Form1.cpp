@@ -1,7 +1,7 @@
 #include "ui/Form1.h"
 
 #include "core/Exceptions.h"
-#include "toolkit/Accessibility.h"
+#include "toolkit/accessibility/Accessibility.h"
 #include "ui/FormDefinition.h"
 #include "ui/Recalculate.h"
 #include "ui/ResultLabels.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The calculator window.
 
-#include "toolkit/Form.h"
+#include "toolkit/form/Form.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The calculator window as data: its properties and one row per control.
 
-#include "toolkit/Form.h"
+#include "toolkit/form/Form.h"
 
 extern const TFont kTitleFont;
 extern const TFont kHeaderFont;

@@ -5,7 +5,7 @@
 #include "core/FloatEnv.h"
 #include "model/NumberText.h"
 #include "model/PitchMoment.h"
-#include "toolkit/Accessibility.h"
+#include "toolkit/accessibility/Accessibility.h"
 #include "ui/ChartDescription.h"
 #include "ui/Form1.h"
 #include "ui/ResultLabels.h"

@@ -18,7 +18,8 @@ struct TruncationCase {
 class TruncateToPixelTest : public testing::TestWithParam<TruncationCase> {};
 
 TEST_P(TruncateToPixelTest, TruncatesTowardZeroAndSaturates) {
-    EXPECT_EQ(TruncateToPixel(ToExtended(GetParam().coordinate)), GetParam().pixel) << static_cast<double>(GetParam().coordinate);
+    EXPECT_EQ(TruncateToPixel(ToExtended(GetParam().coordinate)), GetParam().pixel)
+        << static_cast<double>(GetParam().coordinate);
 }
 
 constexpr long double kInfinity = std::numeric_limits<long double>::infinity();

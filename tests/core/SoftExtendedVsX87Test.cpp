@@ -34,7 +34,8 @@ struct Outcome {
     bool operator==(const Outcome& other) const {
         if (kind != other.kind) return false;
         if (kind != Value) return true;
-        return image == other.image && std::bit_cast<std::uint64_t>(asDouble) == std::bit_cast<std::uint64_t>(other.asDouble) &&
+        return image == other.image &&
+               std::bit_cast<std::uint64_t>(asDouble) == std::bit_cast<std::uint64_t>(other.asDouble) &&
                asInteger == other.asInteger;
     }
 };
@@ -159,8 +160,10 @@ private:
     ExtendedImage RandomPattern() {
         const auto signAndExponent = static_cast<std::uint16_t>(random_());
         std::uint64_t significand = random_();
-        if ((signAndExponent & 0x7FFF) == 0) significand &= ~kIntegerBit;
-        else significand |= kIntegerBit;
+        if ((signAndExponent & 0x7FFF) == 0)
+            significand &= ~kIntegerBit;
+        else
+            significand |= kIntegerBit;
         return {signAndExponent, significand};
     }
 
@@ -173,18 +176,18 @@ private:
         static const ExtendedImage kSpecials[] = {
             {0x0000, 0},
             {0x8000, 0},
-            {0x7FFF, kIntegerBit},                  // infinity
-            {0x7FFF, 0xC000000000000000},           // quiet NaN
-            {kMaxExponent, ~std::uint64_t{0}},      // largest
-            {0x0001, kIntegerBit},                  // smallest normal
-            {0x0000, 1},                            // smallest denormal
-            {0x0000, kIntegerBit - 1},              // largest denormal
-            {ExtendedImage::kBias, kIntegerBit},    // 1
-            {0x43FE, 0xFFFFFFFFFFFFF800},           // DBL_MAX
-            {0x43FE, 0xFFFFFFFFFFFFFC00},           // DBL_MAX + half a unit: the tie to 2^1024
-            {0x3C01, kIntegerBit},                  // DBL_MIN
-            {0x3BCD, kIntegerBit},                  // the smallest double denormal
-            {0x3BCC, kIntegerBit},                  // half of it
+            {0x7FFF, kIntegerBit},                // infinity
+            {0x7FFF, 0xC000000000000000},         // quiet NaN
+            {kMaxExponent, ~std::uint64_t{0}},    // largest
+            {0x0001, kIntegerBit},                // smallest normal
+            {0x0000, 1},                          // smallest denormal
+            {0x0000, kIntegerBit - 1},            // largest denormal
+            {ExtendedImage::kBias, kIntegerBit},  // 1
+            {0x43FE, 0xFFFFFFFFFFFFF800},         // DBL_MAX
+            {0x43FE, 0xFFFFFFFFFFFFFC00},         // DBL_MAX + half a unit: the tie to 2^1024
+            {0x3C01, kIntegerBit},                // DBL_MIN
+            {0x3BCD, kIntegerBit},                // the smallest double denormal
+            {0x3BCC, kIntegerBit},                // half of it
         };
         ExtendedImage image = kSpecials[Pick(std::size(kSpecials))];
         if (Pick(2)) image.signAndExponent ^= 0x8000;
@@ -211,8 +214,8 @@ protected:
             const Outcome actual = soft(SoftExtended::FromImage(a), SoftExtended::FromImage(b));
             if (!(expected == actual)) {
                 ++differences;
-                ADD_FAILURE() << Describe(a) << " " << operation << " " << Describe(b) << ": x87 "
-                              << Describe(expected) << ", software " << Describe(actual);
+                ADD_FAILURE() << Describe(a) << " " << operation << " " << Describe(b) << ": x87 " << Describe(expected)
+                              << ", software " << Describe(actual);
             }
         }
     }
@@ -299,8 +302,9 @@ TEST_F(SoftExtendedVsX87Test, FromDoubleAndInteger) {
         const auto n = static_cast<int>(i % 3 == 0 ? random() : random() % 2001 - 1000);
         if (!(ImageOf(static_cast<long double>(d)) == ImageOf(SoftExtended(d)))) {
             ++differences;
-            ADD_FAILURE() << "from double " << std::hexfloat << d << ": x87 " << Describe(ImageOf(static_cast<long double>(d)))
-                          << ", software " << Describe(ImageOf(SoftExtended(d)));
+            ADD_FAILURE() << "from double " << std::hexfloat << d << ": x87 "
+                          << Describe(ImageOf(static_cast<long double>(d))) << ", software "
+                          << Describe(ImageOf(SoftExtended(d)));
         }
         if (!(ImageOf(static_cast<long double>(n)) == ImageOf(SoftExtended(n)))) {
             ++differences;

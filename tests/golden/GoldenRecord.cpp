@@ -68,8 +68,8 @@ std::string Moments(const EntryTexts& entries) {
     for (const auto& speed : speeds) {
         line += " " + Outcome([&] { return ImageText(PitchMoment(area, span, speed())); });
         line += "," + Outcome([&] {
-            return ImageText(CheckedMultiply(PitchMoment(area, span, speed()), kNewtonMetresPerKpm));
-        });
+                    return ImageText(CheckedMultiply(PitchMoment(area, span, speed()), kNewtonMetresPerKpm));
+                });
     }
     return line;
 }
@@ -151,7 +151,8 @@ std::string RandomEntry(std::mt19937_64& random) {
     }
     static const std::pair<int, int> kExponents[] = {{-3, 3}, {-30, 30}, {-330, 330}, {-4960, 4940}};
     const auto& range = kExponents[random() % std::size(kExponents)];
-    if (random() % 3) text += "E" + std::to_string(std::uniform_int_distribution<int>(range.first, range.second)(random));
+    if (random() % 3)
+        text += "E" + std::to_string(std::uniform_int_distribution<int>(range.first, range.second)(random));
     return text;
 }
 

@@ -4,7 +4,7 @@
 #include "core/FloatEnv.h"
 #include "model/DecimalMark.h"
 #include "support/NextErrorBox.h"
-#include "toolkit/ErrorMessageBox.h"
+#include "toolkit/shell/ErrorMessageBox.h"
 #include "ui/Form1.h"
 
 #include <QApplication>

@@ -2,7 +2,7 @@
 // A fresh calculator window for each case, Enter through the real key path,
 // and the error box that the key may open.
 
-#include "toolkit/Graphics.h"
+#include "toolkit/drawing/Graphics.h"
 
 #include <QImage>
 #include <gtest/gtest.h>

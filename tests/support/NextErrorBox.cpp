@@ -1,6 +1,6 @@
 #include "support/NextErrorBox.h"
 
-#include "toolkit/ErrorMessageBox.h"
+#include "toolkit/shell/ErrorMessageBox.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "toolkit/Application.h"
+#include "toolkit/shell/Application.h"
 #include "ui/Form1.h"
 
 #include <QScrollArea>

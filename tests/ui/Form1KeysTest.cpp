@@ -1,7 +1,7 @@
 #include "support/DecimalMarkScope.h"
 #include "support/NextErrorBox.h"
-#include "toolkit/Application.h"
-#include "toolkit/ErrorMessageBox.h"
+#include "toolkit/shell/Application.h"
+#include "toolkit/shell/ErrorMessageBox.h"
 #include "ui/Form1.h"
 
 #include <QClipboard>

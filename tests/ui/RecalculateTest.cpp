@@ -4,7 +4,7 @@
 
 #include "chart/CurveColors.h"
 #include "model/DecimalMark.h"
-#include "toolkit/Application.h"
+#include "toolkit/shell/Application.h"
 #include "ui/Form1.h"
 
 #include <array>

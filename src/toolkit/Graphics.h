@@ -1,9 +1,0 @@
-#pragma once
-// Colours as Qt draws them.
-
-#include "toolkit/Color.h"
-
-#include <QColor>
-
-// The Qt colour of a packed or system colour.
-QColor ToQColor(TColor color);

@@ -1,0 +1,187 @@
+#include "toolkit/accessibility/EditAccessible.h"
+
+#include "toolkit/entry/Edit.h"
+#include "toolkit/entry/EntryText.h"
+
+#include <QFontMetrics>
+#include <algorithm>
+
+namespace {
+
+int ToInt(qsizetype value) {
+    return static_cast<int>(value);
+}
+
+}  // namespace
+
+EditAccessible::EditAccessible(TEdit* edit) : QAccessibleWidget(edit, QAccessible::EditableText) {}
+
+TEdit* EditAccessible::edit() const {
+    return static_cast<TEdit*>(widget());
+}
+
+QString EditAccessible::text(QAccessible::Text t) const {
+    if (t == QAccessible::Value) return edit()->WholeText();
+    return QAccessibleWidget::text(t);
+}
+
+// Setting the value is an edit like any other: one undo step.
+void EditAccessible::setText(QAccessible::Text t, const QString& text) {
+    if (t != QAccessible::Value) {
+        QAccessibleWidget::setText(t, text);
+        return;
+    }
+    edit()->Replace(0, edit()->TextLength(), text);
+}
+
+QAccessible::State EditAccessible::state() const {
+    QAccessible::State state = QAccessibleWidget::state();
+    state.editable = !edit()->isReadOnly();
+    state.readOnly = edit()->isReadOnly();
+    state.selectableText = true;
+    return state;
+}
+
+void* EditAccessible::interface_cast(QAccessible::InterfaceType type) {
+    if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
+    if (type == QAccessible::EditableTextInterface) return static_cast<QAccessibleEditableTextInterface*>(this);
+    return QAccessibleWidget::interface_cast(type);
+}
+
+void EditAccessible::selection(int selectionIndex, int* startOffset, int* endOffset) const {
+    *startOffset = *endOffset = 0;
+    if (selectionIndex != 0 || edit()->Anchor() == edit()->Caret()) return;
+    *startOffset = ToInt(std::min(edit()->Anchor(), edit()->Caret()));
+    *endOffset = ToInt(std::max(edit()->Anchor(), edit()->Caret()));
+}
+
+int EditAccessible::selectionCount() const {
+    return edit()->Anchor() != edit()->Caret() ? 1 : 0;
+}
+
+void EditAccessible::addSelection(int startOffset, int endOffset) {
+    setSelection(0, startOffset, endOffset);
+}
+
+void EditAccessible::removeSelection(int selectionIndex) {
+    if (selectionIndex == 0) edit()->SelectRange(edit()->Caret(), edit()->Caret());
+}
+
+void EditAccessible::setSelection(int selectionIndex, int startOffset, int endOffset) {
+    if (selectionIndex == 0) edit()->SelectRange(startOffset, endOffset);
+}
+
+int EditAccessible::cursorPosition() const {
+    return ToInt(edit()->Caret());
+}
+
+void EditAccessible::setCursorPosition(int position) {
+    edit()->SelectRange(position, position);
+}
+
+QString EditAccessible::text(int startOffset, int endOffset) const {
+    return edit()->TextRange(startOffset, endOffset);
+}
+
+int EditAccessible::characterCount() const {
+    return ToInt(edit()->TextLength());
+}
+
+// Characters and words are found around the offset; a long text is never
+// walked as a whole. The entry's one line is every larger piece.
+void EditAccessible::PieceAt(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
+                             int* endOffset) const {
+    const qsizetype length = edit()->TextLength();
+    const qsizetype at = std::clamp<qsizetype>(offset, 0, length);
+    switch (boundaryType) {
+    case QAccessible::CharBoundary: {
+        const qsizetype windowStart = std::max<qsizetype>(0, at - 2);
+        const QString window = edit()->TextRange(windowStart, at + 2);
+        const qsizetype start = windowStart + CharacterStart(window, at - windowStart);
+        *startOffset = ToInt(start);
+        *endOffset = ToInt(windowStart + NextCharacter(window, start - windowStart));
+        return;
+    }
+    case QAccessible::WordBoundary: {
+        // Words are rarely long; a run of thousands of digits is read in pieces of this size.
+        constexpr qsizetype kReach = 1024;
+        const qsizetype windowStart = std::max<qsizetype>(0, at - kReach);
+        const QString window = edit()->TextRange(windowStart, at + kReach);
+        const ::TextRange word = WordAt(window, at - windowStart);
+        *startOffset = ToInt(windowStart + word.Start);
+        *endOffset = ToInt(windowStart + word.End);
+        return;
+    }
+    default:
+        *startOffset = 0;
+        *endOffset = ToInt(length);
+        return;
+    }
+}
+
+QString EditAccessible::textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
+                                     int* endOffset) const {
+    PieceAt(offset, boundaryType, startOffset, endOffset);
+    return text(*startOffset, *endOffset);
+}
+
+QString EditAccessible::textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
+                                         int* endOffset) const {
+    int start = 0;
+    int end = 0;
+    PieceAt(offset, boundaryType, &start, &end);
+    if (start <= 0) {
+        *startOffset = *endOffset = 0;
+        return {};
+    }
+    PieceAt(start - 1, boundaryType, startOffset, endOffset);
+    return text(*startOffset, *endOffset);
+}
+
+QString EditAccessible::textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
+                                        int* endOffset) const {
+    int start = 0;
+    int end = 0;
+    PieceAt(offset, boundaryType, &start, &end);
+    if (end >= characterCount()) {
+        *startOffset = *endOffset = characterCount();
+        return {};
+    }
+    PieceAt(end, boundaryType, startOffset, endOffset);
+    return text(*startOffset, *endOffset);
+}
+
+QRect EditAccessible::characterRect(int offset) const {
+    const QString character = text(offset, offset + 1);
+    const QRect caret = edit()->CaretRectAt(offset);
+    if (character.isEmpty() || caret.isNull()) return {};
+    const QFontMetrics metrics(edit()->font());
+    constexpr int kSlack = 5;  // the caret rectangle starts this far left of the caret
+    const QRect rect(caret.x() + kSlack, caret.y(), metrics.horizontalAdvance(character), metrics.height());
+    return QRect(edit()->mapToGlobal(rect.topLeft()), rect.size());
+}
+
+int EditAccessible::offsetAtPoint(const QPoint& point) const {
+    return ToInt(edit()->PositionAt(edit()->mapFromGlobal(point)));
+}
+
+void EditAccessible::scrollToSubstring(int, int endIndex) {
+    edit()->SelectRange(endIndex, endIndex);
+}
+
+QString EditAccessible::attributes(int offset, int* startOffset, int* endOffset) const {
+    *startOffset = *endOffset = offset;
+    return {};
+}
+
+void EditAccessible::deleteText(int startOffset, int endOffset) {
+    edit()->Replace(startOffset, endOffset - startOffset, QString());
+}
+
+void EditAccessible::insertText(int offset, const QString& text) {
+    edit()->Replace(offset, 0, text);
+}
+
+void EditAccessible::replaceText(int startOffset, int endOffset, const QString& text) {
+    edit()->Replace(startOffset, endOffset - startOffset, text);
+}

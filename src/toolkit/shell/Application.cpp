@@ -1,0 +1,134 @@
+#include "toolkit/shell/Application.h"
+
+#include "core/FloatEnv.h"
+#include "toolkit/drawing/Font.h"
+
+#include <QEvent>
+#include <QFile>
+#include <QIcon>
+#include <QWidget>
+#include <QWindow>
+
+#include <unistd.h>
+#include <utility>
+
+TApplication* Application = nullptr;
+
+namespace {
+
+constexpr const char* kIconResource = ":/MAINICON.png";
+
+std::string ProgramName(const char* argv0) {
+    const std::string_view path = argv0 ? argv0 : "";
+    return std::string(path.substr(path.find_last_of('/') + 1));
+}
+
+}  // namespace
+
+// Sees every event of the application before its receiver does.
+class TApplication::SettingsWatcher : public QObject {
+public:
+    explicit SettingsWatcher(TApplication& application) : application_(application) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (application_.OnSettingsChange && AnnouncesChangedSettings(watched, event->type()))
+            application_.OnSettingsChange();
+        return false;
+    }
+
+private:
+    // Locale and palette changes come to the application object; a theme
+    // change comes to every window, of which the main window stands for all.
+    bool AnnouncesChangedSettings(const QObject* watched, QEvent::Type type) const {
+        switch (type) {
+        case QEvent::LocaleChange:
+        case QEvent::ApplicationPaletteChange:
+            return watched == QCoreApplication::instance();
+        case QEvent::ThemeChange: {
+            const QWidget* main = application_.MainForm();
+            return main != nullptr && watched == main->windowHandle();
+        }
+        default:
+            return false;
+        }
+    }
+
+    TApplication& application_;
+};
+
+TApplication::TApplication(int&, char** argv, std::string_view desktopId)
+    : desktopId_(desktopId),
+      program_(ProgramName(argv[0])),
+      platform_(PlatformOrEnd(program_)),
+      compositorConnection_(ConnectToPlatformCompositor(platform_, CurrentPlatformSettings())),
+      platformStart_(program_, platform_),
+      qt_(QtArguments(argv[0]), qtArgv_.data()) {
+    platformStart_.Release();
+    ResetFloatEnvironment();
+    RegisterApplicationFonts();
+    title_ = DeriveTitle(QCoreApplication::applicationFilePath().toStdString());
+    QCoreApplication::setApplicationName(QString::fromStdString(title_));
+    // Qt fills an empty window caption with the application name, and an
+    // empty application name with the program's file name. A display name
+    // that is empty, not null, keeps such a caption empty and changes no other.
+    if (title_.empty()) QGuiApplication::setApplicationDisplayName(QStringLiteral(""));
+    if (!desktopId_.empty()) QGuiApplication::setDesktopFileName(QString::fromStdString(desktopId_));
+    if (QFile::exists(kIconResource)) QApplication::setWindowIcon(QIcon(kIconResource));
+    settingsWatcher_ = std::make_unique<SettingsWatcher>(*this);
+    qt_.installEventFilter(settingsWatcher_.get());
+    Application = this;
+}
+
+// The X11 platform takes "-name" as the instance part of WM_CLASS; the class
+// part is the application name, which stays the title: Qt also takes it for
+// window captions and tells it to assistive technology. "-platform" makes
+// Qt use the platform found able to start.
+int& TApplication::QtArguments(char* program) {
+    qtArgv_ = {program, platformOption_.data(), platform_.data(), nullptr, nullptr, nullptr};
+    qtArgc_ = 3;
+    if (!desktopId_.empty()) {
+        qtArgv_[qtArgc_++] = resourceNameOption_.data();
+        qtArgv_[qtArgc_++] = desktopId_.data();
+    }
+    return qtArgc_;
+}
+
+TApplication::~TApplication() {
+    forms_.clear();
+    if (Application == this) Application = nullptr;
+    if (compositorConnection_ >= 0) close(compositorConnection_);
+}
+
+int TApplication::TakeCompositorConnection() {
+    return std::exchange(compositorConnection_, -1);
+}
+
+void TApplication::Run(ShowRequest request) {
+    if (mainForm_) ShowPerRequest(*mainForm_, request);
+    QApplication::exec();
+}
+
+void ShowPerRequest(QWidget& window, ShowRequest request) {
+    switch (request) {
+    case ShowRequest::Maximized:
+        window.showMaximized();
+        return;
+    case ShowRequest::MinimizedNoActivate:
+        window.setAttribute(Qt::WA_ShowWithoutActivating);
+        window.showMinimized();
+        return;
+    case ShowRequest::Normal:
+        window.show();
+        return;
+    }
+}
+
+std::string DeriveTitle(std::string_view executablePath) {
+    std::string_view name = executablePath.substr(0, 255);
+    if (const auto slash = name.find_last_of('/'); slash != std::string_view::npos) name.remove_prefix(slash + 1);
+    name = name.substr(0, name.find('.'));
+    std::string title(name);
+    for (std::size_t i = 1; i < title.size(); ++i)
+        if (title[i] >= 'A' && title[i] <= 'Z') title[i] = static_cast<char>(title[i] - 'A' + 'a');
+    return title;
+}

@@ -1,0 +1,97 @@
+#pragma once
+// The application object: title, forms and the event loop.
+
+#include "toolkit/shell/PlatformStart.h"
+
+#include <QApplication>
+#include <array>
+#include <functional>
+#include <memory>
+#include <new>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class QWidget;
+
+// How the main window first appears.
+enum class ShowRequest { Normal, Maximized, MinimizedNoActivate };
+
+class TApplication {
+public:
+    // The command line is ignored. desktopId, when not empty, is the
+    // application ID of the program's desktop entry: Qt gets it as the desktop
+    // file name and as the X11 resource name, by which desktops match the
+    // running windows to the entry.
+    // Without a display to show windows on, ends the program with one line on
+    // standard error and status 1.
+    TApplication(int& argc, char** argv, std::string_view desktopId = {});
+    ~TApplication();
+    TApplication(const TApplication&) = delete;
+    TApplication& operator=(const TApplication&) = delete;
+
+    const std::string& Title() const { return title_; }
+    QWidget* MainForm() const { return mainForm_; }
+
+    // Allocates the form, stores it in `reference` before its constructor runs
+    // (null again if the constructor fails); the first becomes the main window.
+    // The application owns its forms and destroys them before Qt goes down.
+    template <class Form>
+    void CreateForm(Form*& reference);
+
+    // On Wayland, a connection of the program's own to the compositor, opened
+    // before Qt's so that it hangs up first when the compositor ends (see
+    // ConnectToPlatformCompositor); -1 on other platforms and once taken.
+    // The caller closes it.
+    int TakeCompositorConnection();
+
+    // Runs whenever the desktop announces changed settings (locale, theme, palette).
+    std::function<void()> OnSettingsChange;
+
+    // Shows the main window per the start-up request and runs the loop until it closes.
+    void Run(ShowRequest request = ShowRequest::Normal);
+
+private:
+    class SettingsWatcher;
+
+    int& QtArguments(char* program);
+
+    std::string desktopId_;
+    std::string program_;
+    std::string platform_;  // decided before Qt starts, and handed to it
+    int compositorConnection_;
+    std::string resourceNameOption_ = "-name";
+    std::string platformOption_ = "-platform";
+    std::array<char*, 6> qtArgv_{};
+    int qtArgc_ = 1;
+    PlatformStartFallback platformStart_;  // only while qt_ is being built
+    QApplication qt_;
+    std::string title_;
+    std::vector<std::unique_ptr<QWidget>> forms_;
+    QWidget* mainForm_ = nullptr;
+    std::unique_ptr<SettingsWatcher> settingsWatcher_;
+};
+
+extern TApplication* Application;
+
+template <class Form>
+void TApplication::CreateForm(Form*& reference) {
+    void* storage = ::operator new(sizeof(Form));
+    reference = static_cast<Form*>(storage);
+    try {
+        new (storage) Form(this);
+    } catch (...) {
+        reference = nullptr;
+        ::operator delete(storage);
+        throw;
+    }
+    forms_.emplace_back(reference);
+    if (!mainForm_) mainForm_ = reference;
+}
+
+// Shows a window as the start-up request asks.
+void ShowPerRequest(QWidget& window, ShowRequest request);
+
+// The title of an executable: base name before its first full stop, first
+// character kept, the rest lower case; from at most 255 characters of the path.
+std::string DeriveTitle(std::string_view executablePath);

@@ -1,0 +1,64 @@
+#include "toolkit/shell/Application.h"
+#include "toolkit/shell/ErrorBox.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+struct TitleCase {
+    std::string path;
+    std::string title;
+};
+
+TEST(DeriveTitleTest, TakesTheBaseNameBeforeTheFirstFullStopInItsOwnCase) {
+    const TitleCase cases[] = {
+        {"/opt/CALC.V2.EXE", "Calc"},
+        {"/usr/bin/calc.exe", "calc"},
+        {"/home/u/RECHNER.EXE", "Rechner"},
+        {"/work/build/pitchmoment", "pitchmoment"},
+        {"relative/MiXeD", "Mixed"},
+        {"/dir.with.dots/Prog", "Prog"},
+        {"noslash.bin", "noslash"},
+        {"/trailing/", ""},
+        {"/x/.hidden", ""},
+        {"/x/Ä.EXE", "Ä"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(DeriveTitle(c.path), c.title) << c.path;
+}
+
+TEST(DeriveTitleTest, ReadsOnlyTheFirst255CharactersOfThePath) {
+    const std::string directory = "/" + std::string(240, 'd') + "/";
+    EXPECT_EQ(DeriveTitle(directory + "ABCDEFGHIJKLMNOPQRSTUVWXYZ"), "Abcdefghijklm");
+    EXPECT_EQ(DeriveTitle("/" + std::string(300, 'Q')).size(), 254u);
+}
+
+struct TextCase {
+    std::string message;
+    std::string shown;
+};
+
+TEST(ErrorBoxTextTest, AppendsAFullStopOnlyAfterCodesAboveTheFullStop) {
+    const TextCase cases[] = {
+        {"Gleitkommaüberlauf", "Gleitkommaüberlauf."},
+        {"Fehler 7", "Fehler 7."},
+        {"Achtung:", "Achtung:."},
+        {"Wirklich?", "Wirklich?."},
+        {"Maß", "Maß."},  // non-ASCII
+        {"Ende.", "Ende."},
+        {"eins, zwei,", "eins, zwei,"},
+        {"Bindestrich-", "Bindestrich-"},
+        {"(Klammer)", "(Klammer)"},
+        {"Halt!", "Halt!"},
+        {"'' ist kein gültiger Gleitkommawert", "'' ist kein gültiger Gleitkommawert."},
+        {"Apostroph'", "Apostroph'"},
+        {"Zitat\"", "Zitat\""},
+        {"Leerzeichen ", "Leerzeichen "},
+        {"Schrägstrich/", "Schrägstrich/."},
+        {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ErrorBoxText(c.message), c.shown) << '"' << c.message << '"';
+}
+
+}  // namespace
