@@ -7,32 +7,19 @@ set -euo pipefail
 source "$(cd "$(dirname "$0")/../.." && pwd)/scripts/private-display.sh"
 
 program=${1:?usage: ChartEndToEnd.sh PATH/TO/pitchmoment}
-tmp=$(mktemp -d)
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  rm -rf "$tmp"
+make_private_scratch
+cover_pid=
+stop_all() {
+  [ -z "$cover_pid" ] || kill "$cover_pid" 2>/dev/null || true
+  end_private_scratch
 }
-trap cleanup EXIT
+trap stop_all EXIT
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 start_private_display "$tmp" || fail "Xvfb did not start"
-pids+=("$xvfb_pid")
 
-# Starts one instance; prints its pid and window id.
-start_program() {
-  "$program" 2>/dev/null &
-  local pid=$!
-  local window
-  window=$(xdotool search --sync --onlyvisible --pid "$pid" | head -n 1)
-  echo "$pid $window"
-}
-
-read -r app_pid window < <(start_program)
-pids+=("$app_pid")
-# No window manager: give the window the keyboard focus ourselves.
-for _ in $(seq 50); do xdotool windowfocus --sync "$window" 2>/dev/null && break; sleep 0.1; done
+start_program_window "$program" 2>/dev/null || fail "the window did not appear"
 sleep 0.5
 
 eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y of the client area
@@ -91,8 +78,10 @@ expect_pixel "$tmp/after" 237 132 "#000000" "mph cross, left arm"
 expect_pixel "$tmp/after" 241 128 "#000000" "mph cross, upper arm"
 
 # Cover the window with a second instance of the program, then take it away.
-read -r cover_pid cover_window < <(start_program)
-pids+=("$cover_pid")
+main_pid=$app_pid main_window=$window
+start_program_window --unfocused "$program" 2>/dev/null || fail "the covering window did not appear"
+cover_pid=$app_pid cover_window=$window
+app_pid=$main_pid window=$main_window
 xdotool windowmove --sync "$cover_window" "$X" "$Y" 2>/dev/null || xdotool windowmove "$cover_window" "$X" "$Y"
 xdotool windowraise "$cover_window"
 sleep 0.5
@@ -100,6 +89,7 @@ shoot_chart "$tmp/covered"
 [ "$(pixel "$tmp/covered" 4 232)" != "#FF0000" ] || fail "the cover did not hide the chart"
 kill "$cover_pid"
 wait "$cover_pid" 2>/dev/null || true
+cover_pid=
 sleep 0.5
 shoot_chart "$tmp/uncovered"
 differing=$(compare -metric AE "$tmp/after.png" "$tmp/uncovered.png" null: 2>&1 || true)

@@ -41,14 +41,11 @@ cases=(
 for case in "${cases[@]}"; do
   read -r entry left top width text how <<<"$case"
   what="$entry, $how"
-  "$program" 2>/dev/null &
-  app_pid=$!
-  window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$app_pid" 2>/dev/null | head -n 1)
-  [ -n "$window" ] || fail "$what: the window did not appear"
+  start_program_window --unfocused "$program" 2>/dev/null || fail "$what: the window did not appear"
   sleep 0.3
 
   if [ "$how" = "focus-taken" ]; then
-    for _ in $(seq 50); do xdotool windowfocus --sync "$window" 2>/dev/null && break; sleep 0.1; done
+    focus_window "$window"
     await_focus "$window" || fail "$what: the window did not get the focus"
     xdotool windowfocus --sync "$root"
     # Qt deactivates its window a moment after losing the focus.

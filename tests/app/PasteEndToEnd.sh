@@ -20,11 +20,7 @@ start_private_display "$tmp" || fail "Xvfb did not start"
 # Digits with characters of two and three UTF-8 bytes at both ends, 10 MB in all.
 { printf 'ä€'; head -c 9999990 /dev/zero | tr '\0' '5'; printf '€9,ä'; } >"$tmp/pasted"
 
-"$program" 2>/dev/null &
-app_pid=$!
-window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$app_pid" 2>/dev/null | head -n 1)
-[ -n "$window" ] || fail "the window did not appear"
-for _ in $(seq 50); do xdotool windowfocus --sync "$window" 2>/dev/null && break; sleep 0.1; done
+start_program_window "$program" 2>/dev/null || fail "the window did not appear"
 sleep 0.3
 
 # xclip serves the text until the program takes the clipboard over with its

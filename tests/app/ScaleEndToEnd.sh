@@ -16,32 +16,18 @@ make_private_scratch
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 start_private_display "$tmp" 96 || fail "Xvfb did not start"
+shoot_window() { import -window "$window" "$1"; }
 
 # Starts the program at the given font resolution, types three calculations
 # (the design entries, then areas 8 and 15: three curves, the last leaving
 # through the top) and saves the window as $2.
 shoot_after_keys() {
   set_font_dpi "$1"
-  "$program" 2>"$tmp/stderr" &
-  app_pid=$!
-  local window
-  window=$(timeout 30 xdotool search --sync --onlyvisible --pid "$app_pid" | head -n 1)
-  [ -n "$window" ] || fail "no window at $1 dpi"
-  # No window manager: give the window the keyboard focus ourselves.
-  for _ in $(seq 50); do xdotool windowfocus --sync "$window" 2>/dev/null && break; sleep 0.1; done
+  start_program_window "$program" 2>"$tmp/stderr" || fail "no window at $1 dpi"
   xdotool key --delay 60 Return ctrl+a 8 Return ctrl+a 1 5 Return
   # Done when the third curve, the blue one, is on the screen and the window
   # has stopped changing.
-  local previous= current=
-  for _ in $(seq 100); do
-    sleep 0.3
-    import -window "$window" "$2"
-    [ "$(convert "$2" -fill black +opaque "#0000FF" -format "%[fx:maxima.b]" info:)" != 0 ] || continue
-    current=$(md5sum <"$2")
-    [ "$current" = "$previous" ] && break
-    previous=$current
-  done
-  [ -n "$previous" ] && [ "$current" = "$previous" ] || fail "the third curve did not appear at $1 dpi"
+  await_shot shoot_window "#0000FF" "$2" || fail "the third curve did not appear at $1 dpi"
   kill -0 "$app_pid" || fail "the program ended at $1 dpi: $(cat "$tmp/stderr")"
   kill "$app_pid"
   wait "$app_pid" 2>/dev/null || true

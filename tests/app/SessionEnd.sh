@@ -27,10 +27,8 @@ fail() { echo "FAIL: $*"; exit 1; }
 for way in display TERM HUP INT; do
   start_private_display "$tmp" || fail "Xvfb did not start"
 
-  env --default-signal=INT "$program" 2>"$tmp/stderr" &
-  app_pid=$!
-  window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$app_pid" 2>/dev/null | head -n 1)
-  [ -n "$window" ] || fail "$way: the window did not appear"
+  start_program_window --unfocused env --default-signal=INT "$program" 2>"$tmp/stderr" ||
+    fail "$way: the window did not appear"
 
   if [ "$way" = display ]; then kill "$xvfb_pid"; else kill "-$way" "$app_pid"; fi
   for _ in $(seq 100); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.05; done
@@ -48,10 +46,7 @@ done
 # Started with the interrupt signal ignored: it still runs after one, and
 # the terminate signal ends it as before.
 start_private_display "$tmp" || fail "Xvfb did not start"
-"$program" 2>"$tmp/stderr" &
-app_pid=$!
-window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$app_pid" 2>/dev/null | head -n 1)
-[ -n "$window" ] || fail "ignored INT: the window did not appear"
+start_program_window --unfocused "$program" 2>"$tmp/stderr" || fail "ignored INT: the window did not appear"
 kill -INT "$app_pid"
 sleep 1
 kill -0 "$app_pid" 2>/dev/null || fail "ignored INT: the program ended"

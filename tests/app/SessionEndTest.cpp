@@ -20,10 +20,7 @@ struct SocketPair {
     int ends[2] = {-1, -1};
 };
 
-class SessionEndTest : public ::testing::Test {
-protected:
-    void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
-};
+using SessionEndTest = ::testing::Test;
 
 TEST_F(SessionEndTest, TheDisplayGoingAwayEndsTheProgramWithStatusZero) {
     EXPECT_EXIT(

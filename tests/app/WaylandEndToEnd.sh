@@ -20,9 +20,7 @@ done
 app_id=org.pitchmoment.Pitchmoment
 
 make_private_scratch
-x11_pid=
 stop_all() {
-  [ -z "$x11_pid" ] || kill "$x11_pid" 2>/dev/null || true
   [ -z "${keyboard_pid:-}" ] || kill "$keyboard_pid" 2>/dev/null || true
   [ -z "${sway_pid:-}" ] || kill "$sway_pid" 2>/dev/null || true
   end_private_scratch
@@ -36,12 +34,8 @@ fail() {
 
 # --- X11: the reference -------------------------------------------------------
 start_private_display "$tmp" || fail "Xvfb did not start"
-"$program" 2>"$tmp/x11.err" &
-x11_pid=$!
-x11_window=$(timeout 30 xdotool search --sync --onlyvisible --pid "$x11_pid" | head -n 1)
-[ -n "$x11_window" ] || fail "no window under X11"
-for _ in $(seq 50); do xdotool windowfocus --sync "$x11_window" 2>/dev/null && break; sleep 0.1; done
-shoot_x11() { import -window "$x11_window" "$1"; }
+start_program_window "$program" 2>"$tmp/x11.err" || fail "no window under X11"
+shoot_x11() { import -window "$window" "$1"; }
 # The first activation selected Edit1's text, so "8" replaces it; Tab selects Edit2's.
 xdotool key --delay 60 8 Return Tab 7 Return
 await_shot shoot_x11 "#008000" "$tmp/x11-two.png" || fail "X11: no green curve"
@@ -51,9 +45,9 @@ await_shot shoot_x11 "#0000FF" "$tmp/x11-three.png" || fail "X11: no blue curve"
 # The fourth calculation, made on Wayland after the scale change.
 xdotool key --delay 60 shift+Tab 9 Return
 await_shot shoot_x11 "#800080" "$tmp/x11-four.png" || fail "X11: no purple curve"
-kill "$x11_pid"
-wait "$x11_pid" 2>/dev/null || true
-x11_pid=
+kill "$app_pid"
+wait "$app_pid" 2>/dev/null || true
+app_pid=
 kill "$xvfb_pid"
 xvfb_pid=
 

@@ -46,11 +46,7 @@ ok_from_right=51 ok_from_bottom=24
 
 # --- X11: the reference -------------------------------------------------------
 start_private_display "$tmp" || fail "Xvfb did not start"
-"$program" 2>"$tmp/x11.err" &
-app_pid=$!
-window=$(timeout 30 xdotool search --sync --onlyvisible --pid "$app_pid" | head -n 1)
-[ -n "$window" ] || fail "no window under X11"
-for _ in $(seq 50); do xdotool windowfocus --sync "$window" 2>/dev/null && break; sleep 0.1; done
+start_program_window "$program" 2>"$tmp/x11.err" || fail "no window under X11"
 sleep 0.3
 # Another window takes the focus; Qt deactivates the window a moment later.
 xdotool windowfocus --sync "$(xwininfo -root | awk '/Window id:/ {print $4}')"

@@ -36,11 +36,7 @@ cases=("CALC.V2.EXE Calc" ".hidden")
 for case in "${cases[@]}"; do
   read -r name title <<<"$case"
   cp "$program" "$tmp/$name"
-  "$tmp/$name" &
-  app_pid=$!
-
-  window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$app_pid" 2>/dev/null | head -n 1)
-  [ -n "$window" ] || fail "$name: the window did not appear"
+  start_program_window "$tmp/$name" || fail "$name: the window did not appear"
   [ "$(property_text "$window" _NET_WM_NAME)" = '"Pitchmoment"' ] || fail "$name: window caption $(xprop -id "$window" _NET_WM_NAME)"
   read -r width height < <(xwininfo -id "$window" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w, h}')
   [ "$width x $height" = "681 x 349" ] || fail "$name: client size $width x $height"
@@ -48,7 +44,6 @@ for case in "${cases[@]}"; do
   [[ $(xprop -id "$window" -notype WM_CLASS) == 'WM_CLASS = "org.pitchmoment.Pitchmoment", '* ]] ||
     fail "$name: $(xprop -id "$window" WM_CLASS)"
 
-  for _ in $(seq 50); do xdotool windowfocus --sync "$window" 2>/dev/null && break; sleep 0.1; done
   xdotool key --delay 30 x Return
   box=
   for _ in $(seq 200); do
@@ -63,7 +58,7 @@ for case in "${cases[@]}"; do
     got=$(property_text "$box" "$property") || fail "$name: the error box has no $property"
     [ "$got" = "$want" ] || fail "$name: the error box's $property is $got, expected ${want:-empty}"
   done
-  for _ in $(seq 50); do xdotool windowfocus --sync "$box" 2>/dev/null && break; sleep 0.1; done
+  focus_window "$box" || fail "$name: the error box took no focus"
   xdotool key Return
   for _ in $(seq 100); do
     xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null | grep -qx "$box" || break

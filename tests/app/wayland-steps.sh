@@ -13,22 +13,6 @@ start_test_wayland() {
   esac
 }
 
-# Polls a shot taken by the command "$1 FILE" until it holds the colour $2 and
-# has stopped changing; the shot is left in $3.
-await_shot() {
-  local shoot=$1 colour=$2 out=$3 previous= current=
-  for _ in $(seq 100); do
-    sleep 0.2
-    $shoot "$out" || continue
-    [ "$(convert "$out" -fill black +opaque "$colour" -format "%[fx:maxima.r+maxima.g+maxima.b]" info:)" != 0 ] ||
-      continue
-    current=$(md5sum <"$out")
-    [ "$current" = "$previous" ] && return 0
-    previous=$current
-  done
-  return 1
-}
-
 # One line per window: pid, app_id, focused, x, y, width, height, title.
 windows() { swaymsg -t get_tree | python3 "$here/SwayWindows.py"; }
 

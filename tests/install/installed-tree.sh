@@ -123,12 +123,10 @@ check_man_page() {
 # Runs in the scratch folder of make_private_scratch (scripts/private-display.sh),
 # whose exit ends the program and the X server after a failure.
 check_program() {
-  local program=$1 send_close=$2 icon_png=$3 window
+  local program=$1 send_close=$2 icon_png=$3
   start_private_display "$tmp" || fail "Xvfb did not start"
-  (cd / && exec "$program") 2>"$tmp/stderr" &
-  app_pid=$!
-  window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$app_pid" 2>/dev/null | head -n 1)
-  [ -n "$window" ] || { cat "$tmp/stderr"; fail "the installed program showed no window"; }
+  start_program_window --unfocused env --chdir=/ "$program" 2>"$tmp/stderr" ||
+    { cat "$tmp/stderr"; fail "the installed program showed no window"; }
 
   local wm_class
   wm_class=$(xprop -id "$window" -notype WM_CLASS)

@@ -180,7 +180,6 @@ TEST(PlatformStartLineTest, NamesTheProgramAndEndsInAFullStop) {
 }
 
 TEST(PlatformStartFallbackTest, QtsFatalMessageEndsWithQtsWordsAndTheLine) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
             PlatformStartFallback fallback("pitchmoment", "xcb:nograb");
@@ -193,7 +192,6 @@ TEST(PlatformStartFallbackTest, QtsFatalMessageEndsWithQtsWordsAndTheLine) {
 }
 
 TEST(PlatformStartFallbackTest, ReleasedItLeavesQtsFatalMessageToQt) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_DEATH(
         {
             PlatformStartFallback fallback("pitchmoment", "xcb");
