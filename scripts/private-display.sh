@@ -4,7 +4,7 @@
 #   make_private_scratch                  a scratch folder $tmp, removed with the server and program on exit
 #   start_private_display DIR [XFT_DPI]   sets xvfb_pid and DISPLAY; fails when the server does not start
 #   start_program_window [--unfocused] COMMAND...   sets app_pid and window
-#   focus_window WINDOW, await_shot SHOOT COLOUR FILE
+#   focus_window WINDOW, await_shot SHOOT COLOUR FILE, close_program_window SEND-WINDOW-CLOSE WINDOW
 # The server picks a display number no other server holds (-displayfd), so
 # any number of these run side by side.
 # With XFT_DPI the desktop's font resolution is that (192 is a scale of 2),
@@ -57,6 +57,23 @@ start_program_window() {
     [ -n "$window" ] || sleep 0.1
   done
   [ $focus -eq 0 ] || focus_window "$window" || { echo "the window of $1 took no focus"; return 1; }
+}
+
+# Asks the window $2 to close the way a window manager's close button does
+# (with the program SEND-WINDOW-CLOSE) and waits up to a minute for the
+# program app_pid to end; says why and fails when it does not. Under load Qt's
+# X connection can sit on the request until more input arrives, so it is
+# repeated each second, as a user clicks the close button again.
+#   close_program_window SEND-WINDOW-CLOSE WINDOW
+close_program_window() {
+  local i
+  for i in $(seq 1200); do
+    if [ $((i % 20)) -eq 1 ]; then "$1" "$2" || { echo "could not send the close request"; return 1; }; fi
+    kill -0 "$app_pid" 2>/dev/null || return 0
+    sleep 0.05
+  done
+  echo "the program still runs a minute after its window was asked to close"
+  return 1
 }
 
 # Gives the window $1 the keyboard focus; fails when it takes none within 5 s.

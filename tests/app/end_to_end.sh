@@ -66,15 +66,7 @@ for case in "${cases[@]}"; do
   done
   xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null | grep -qx "$box" && fail "$name: the error box did not close on Return"
 
-  # Under CPU load Qt's X connection can sit on a client message until more
-  # input arrives, so the request is repeated each second, as a user clicks
-  # the close button again.
-  for i in $(seq 200); do
-    [ $((i % 20)) -eq 1 ] && { "$send_close" "$window" || fail "$name: could not send the close request"; }
-    kill -0 "$app_pid" 2>/dev/null || break
-    sleep 0.05
-  done
-  kill -0 "$app_pid" 2>/dev/null && fail "$name: the program still runs after its window was closed"
+  close_program_window "$send_close" "$window" || fail "$name: closing the window"
   wait "$app_pid"
   status=$?
   app_pid=

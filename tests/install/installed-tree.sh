@@ -150,13 +150,7 @@ check_program() {
     END { if (NR != 2 + 32 * 32) exit 1 }' ||
     fail "the window icon is not the 32x32 rendering of the SVG"
 
-  # As end_to_end.sh does: the close request again each second under load.
-  for i in $(seq 200); do
-    [ $((i % 20)) -eq 1 ] && "$send_close" "$window"
-    kill -0 "$app_pid" 2>/dev/null || break
-    sleep 0.05
-  done
-  kill -0 "$app_pid" 2>/dev/null && fail "the program still runs after its window was closed"
+  close_program_window "$send_close" "$window" || fail "closing the installed program's window"
   local status=0
   wait "$app_pid" || status=$?
   app_pid=
