@@ -82,8 +82,9 @@ focus_window() {
   return 1
 }
 
-# Polls a shot taken by the command "$1 FILE" until it holds the colour $2 and
-# has stopped changing; the shot is left in $3. Fails after 30 s.
+# Polls a shot taken by the command "$1 FILE" until it holds the colour $2
+# (any but black) and has stopped changing; the shot is left in $3. Fails
+# after 30 s.
 #   await_shot SHOOT COLOUR FILE
 await_shot() {
   local shoot=$1 colour=$2 out=$3 previous= current=
