@@ -16,5 +16,8 @@ set(QT_HOST_PATH /usr)
 set(QT_HOST_PATH_CMAKE_DIR /usr/lib/x86_64-linux-gnu/cmake)
 
 # ctest and the test discovery run the test programs under qemu-user; binfmt
-# need not be set up.
-set(CMAKE_CROSSCOMPILING_EMULATOR qemu-aarch64;-L;/usr/aarch64-linux-gnu)
+# need not be set up. The programs load the machine's arm64 C library
+# (libc6:arm64), so its dynamic loader must be the one beside it, not the
+# cross compiler's in /usr/aarch64-linux-gnu: the two are different builds, and
+# a loader of the other one hangs in the first new thread or fork.
+set(CMAKE_CROSSCOMPILING_EMULATOR qemu-aarch64;-L;/)
