@@ -149,7 +149,8 @@ void Stroke(QImage& image, std::int64_t x0, std::int64_t y0, std::int64_t x1, st
     const auto firstLine = static_cast<int>(std::max<std::int64_t>(reachedFirst, 0));
     const auto lastLine = static_cast<int>(std::min<std::int64_t>(reachedLast, lineCount - 1));
 
-    lines.resize(static_cast<std::size_t>(lineCount));
+    // Shared by both bitmaps: it only grows, so most lines find it sized.
+    if (lines.size() < static_cast<std::size_t>(lineCount)) lines.resize(static_cast<std::size_t>(lineCount));
     std::fill(lines.begin() + firstLine, lines.begin() + lastLine + 1, PixelSpan{lineLength, -1});
 
     bool inRun = false;
@@ -210,7 +211,7 @@ const PenTip& PenTip::For(int requested) {
 struct TCanvas::Tips {
     PenTip logical;
     PenTip device;
-    std::vector<PixelSpan> lines;  // one per row (column) of the bitmap drawn on
+    std::vector<PixelSpan> lines;  // at least one per row (column) of either bitmap
 };
 
 TCanvas::TCanvas(QSize size, std::function<void()> changed)

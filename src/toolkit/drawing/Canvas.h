@@ -29,7 +29,7 @@ public:
     // Solid line from the current position to (x, y), not antialiased: a
     // 1-pixel pen covers every pixel but the end point, a wider pen is centred
     // on the line with round ends. Clipped to the bitmap, any 32-bit coordinate
-    // is allowed. (x, y) becomes the current position.
+    // is allowed, at any device ratio. (x, y) becomes the current position.
     void LineTo(int x, int y);
 
     // The drawing in logical pixels, one per chart pixel.

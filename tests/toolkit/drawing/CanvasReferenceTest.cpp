@@ -221,6 +221,36 @@ INSTANTIATE_TEST_SUITE_P(RatiosAndPens, ExtremeLines,
                                     std::to_string(std::get<1>(info.param));
                          });
 
+// A path that goes on across a change of the ratio, from a point far outside:
+// what was drawn is resampled, and the next line starts from its logical
+// point placed anew at the new ratio.
+TEST(ExtremeLinesAcrossARatioChange, GoOnFromTheLogicalPointAtTheNewRatio) {
+    struct Change {
+        double from;
+        double to;
+    };
+    const QSize chart(400, 240);
+    const QRgb color = qRgb(0x00, 0x80, 0x00);
+    for (const Change change : {Change{1.0, 1.5}, Change{1.5, 2.0}, Change{2.0, 1.25}, Change{3.0, 1.75}}) {
+        TCanvas canvas(chart, nullptr);
+        canvas.SetDeviceRatio(change.from);
+        canvas.Pen.Width = 2;
+        canvas.Pen.Color = 0x008000;
+        canvas.MoveTo(0, 233);
+        canvas.LineTo(4, INT_MIN);
+        const QImage before = canvas.DeviceBitmap().convertToFormat(QImage::Format_RGB32);
+
+        canvas.SetDeviceRatio(change.to);
+        QImage device = ResampleNearest(before, DeviceSize(chart, change.to));
+        canvas.LineTo(8, 120);
+        canvas.LineTo(400, INT_MAX);
+        StampDeviceLine(device, change.to, {4, INT_MIN}, {8, 120}, 2, color);
+        StampDeviceLine(device, change.to, {8, 120}, {400, INT_MAX}, 2, color);
+        EXPECT_EQ(canvas.DeviceBitmap().convertToFormat(QImage::Format_RGB32), device)
+            << change.from << " to " << change.to;
+    }
+}
+
 // Where the device position is worked out in doubles, it is the position the
 // extended format gives: the ratios of everyday scales, positions near every
 // pixel and near the ends of 32 bits, both tip centres.
