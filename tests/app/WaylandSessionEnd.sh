@@ -36,6 +36,14 @@ start_program() {
   await_window_of "$app_pid" || fail "$way: the window did not appear: $(cat "$tmp/stderr")"
 }
 
+# Waits for the program's end, which must come with status 0.
+await_status_zero() {
+  wait "$app_pid"
+  local status=$?
+  app_pid=
+  [ "$status" -eq 0 ] || { cat "$tmp/stderr"; fail "$way: exit status $status"; }
+}
+
 # way: "exit" asks sway to end, a signal name is sent to sway. A killed
 # compositor drops its clients in no fixed order, so that is tried often.
 ways=(exit TERM KILL KILL KILL KILL KILL)
@@ -51,10 +59,7 @@ for way in "${ways[@]}"; do
   esac
   for _ in $(seq 100); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.05; done
   kill -0 "$app_pid" 2>/dev/null && fail "$way: the program still runs"
-  wait "$app_pid"
-  status=$?
-  app_pid=
-  [ "$status" -eq 0 ] || { cat "$tmp/stderr"; fail "$way: exit status $status"; }
+  await_status_zero
   wait "$sway_pid" 2>/dev/null
   sway_pid=
   rm -rf "$tmp/wayland" "$tmp/runtime"
@@ -76,10 +81,8 @@ if [ $qt_reconnects = 1 ]; then
   first_sway=
   await_window_of "$app_pid" || { cat "$tmp/stderr"; fail "the program did not come back in the new compositor"; }
   kill -0 "$app_pid" 2>/dev/null || fail "the program ended"
+  way="terminated after reconnecting"
   kill -TERM "$app_pid"
-  wait "$app_pid"
-  status=$?
-  app_pid=
-  [ "$status" -eq 0 ] || { cat "$tmp/stderr"; fail "terminated after reconnecting: exit status $status"; }
+  await_status_zero
 fi
 echo "PASS"
