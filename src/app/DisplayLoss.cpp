@@ -23,8 +23,7 @@ DisplayLoss QtDisplayLoss() {
     if (!qGuiApp) return {};
     if (const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>())
         return {xcb_get_file_descriptor(x11->connection()), nullptr};
-    if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland")) || QtReconnectsToCompositor())
-        return {};
+    if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland")) || QtReconnectsToCompositor()) return {};
 #if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
     if (const auto* wayland = qGuiApp->nativeInterface<QNativeInterface::QWaylandApplication>())
         return {wl_display_get_fd(wayland->display()), nullptr};
