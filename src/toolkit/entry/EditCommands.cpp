@@ -1,0 +1,194 @@
+#include "toolkit/entry/EditCommands.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QKeySequence>
+
+namespace {
+
+// Where a caret key takes the caret.
+enum class CaretTarget { NextCharacter, PreviousCharacter, Start, End, NextWord, PreviousWord };
+
+struct CaretKey {
+    QKeySequence::StandardKey key;
+    CaretTarget target;
+    bool extend;
+};
+
+constexpr CaretKey kCaretKeys[] = {
+    {QKeySequence::MoveToNextChar, CaretTarget::NextCharacter, false},
+    {QKeySequence::MoveToPreviousChar, CaretTarget::PreviousCharacter, false},
+    {QKeySequence::MoveToStartOfLine, CaretTarget::Start, false},
+    {QKeySequence::MoveToStartOfBlock, CaretTarget::Start, false},
+    {QKeySequence::MoveToStartOfDocument, CaretTarget::Start, false},
+    {QKeySequence::MoveToEndOfLine, CaretTarget::End, false},
+    {QKeySequence::MoveToEndOfBlock, CaretTarget::End, false},
+    {QKeySequence::MoveToEndOfDocument, CaretTarget::End, false},
+    {QKeySequence::MoveToNextWord, CaretTarget::NextWord, false},
+    {QKeySequence::MoveToPreviousWord, CaretTarget::PreviousWord, false},
+    {QKeySequence::SelectNextChar, CaretTarget::NextCharacter, true},
+    {QKeySequence::SelectPreviousChar, CaretTarget::PreviousCharacter, true},
+    {QKeySequence::SelectStartOfLine, CaretTarget::Start, true},
+    {QKeySequence::SelectStartOfBlock, CaretTarget::Start, true},
+    {QKeySequence::SelectStartOfDocument, CaretTarget::Start, true},
+    {QKeySequence::SelectEndOfLine, CaretTarget::End, true},
+    {QKeySequence::SelectEndOfBlock, CaretTarget::End, true},
+    {QKeySequence::SelectEndOfDocument, CaretTarget::End, true},
+    {QKeySequence::SelectNextWord, CaretTarget::NextWord, true},
+    {QKeySequence::SelectPreviousWord, CaretTarget::PreviousWord, true},
+};
+
+qsizetype CaretTargetIn(const QString& text, qsizetype caret, CaretTarget target) {
+    switch (target) {
+    case CaretTarget::NextCharacter:
+        return NextCharacter(text, caret);
+    case CaretTarget::PreviousCharacter:
+        return PreviousCharacter(text, caret);
+    case CaretTarget::Start:
+        return 0;
+    case CaretTarget::End:
+        return text.size();
+    case CaretTarget::NextWord:
+        return NextWordStart(text, caret);
+    case CaretTarget::PreviousWord:
+        return PreviousWordStart(text, caret);
+    }
+    return caret;
+}
+
+struct CommandKey {
+    QKeySequence::StandardKey key;
+    EditCommand command;
+};
+
+constexpr CommandKey kCommandKeys[] = {
+    {QKeySequence::Undo, EditCommand::Undo},   {QKeySequence::Redo, EditCommand::Redo},
+    {QKeySequence::Paste, EditCommand::Paste}, {QKeySequence::SelectAll, EditCommand::SelectAll},
+    {QKeySequence::Copy, EditCommand::Copy},   {QKeySequence::Cut, EditCommand::Cut},
+};
+
+// The keys that delete up to a place when nothing is selected.
+enum class DeleteTarget { NextCharacter, NextWord, PreviousWord, End };
+
+struct DeleteKey {
+    QKeySequence::StandardKey key;
+    DeleteTarget target;
+};
+
+constexpr DeleteKey kDeleteKeys[] = {
+    {QKeySequence::Delete, DeleteTarget::NextCharacter},
+    {QKeySequence::DeleteEndOfWord, DeleteTarget::NextWord},
+    {QKeySequence::DeleteStartOfWord, DeleteTarget::PreviousWord},
+    {QKeySequence::DeleteEndOfLine, DeleteTarget::End},
+};
+
+qsizetype DeleteTargetIn(const QString& text, qsizetype caret, DeleteTarget target) {
+    switch (target) {
+    case DeleteTarget::NextCharacter:
+        return NextCharacter(text, caret);
+    case DeleteTarget::NextWord:
+        return NextWordStart(text, caret);
+    case DeleteTarget::PreviousWord:
+        return PreviousWordStart(text, caret);
+    case DeleteTarget::End:
+        return text.size();
+    }
+    return caret;
+}
+
+// A key that types its text, as the line edit takes it: printable, and not a Ctrl combination.
+bool TypesText(const QKeyEvent& event) {
+    const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
+    if (modifiers == Qt::ControlModifier || modifiers == (Qt::ControlModifier | Qt::ShiftModifier)) return false;
+    const QString text = event.text();
+    return !text.isEmpty() &&
+           (text.front().isPrint() || text.front().isSurrogate() || text.front() == QLatin1Char('\t'));
+}
+
+bool IsBackspace(const QKeyEvent& event) {
+    return event.key() == Qt::Key_Backspace && !event.modifiers().testFlag(Qt::ControlModifier);
+}
+
+// Typing, Backspace and Delete at the caret join the step before them; any
+// other key ends the typed run.
+EditKind KindOfKey(const QKeyEvent& event) {
+    if (IsBackspace(event)) return EditKind::Backspace;
+    if (event.matches(QKeySequence::Delete)) return EditKind::DeleteForward;
+    if (TypesText(event)) return EditKind::Typing;
+    return EditKind::Other;
+}
+
+bool SupportsSelection() {
+    return QGuiApplication::clipboard()->supportsSelection();
+}
+
+}  // namespace
+
+EditChange RunCommand(EditBuffer& buffer, EditCommand command) {
+    switch (command) {
+    case EditCommand::Undo:
+        return buffer.Undo();
+    case EditCommand::Redo:
+        return buffer.Redo();
+    case EditCommand::Cut:
+        Copy(buffer, QClipboard::Clipboard);
+        return buffer.ReplaceSelection(QString());
+    case EditCommand::Copy:
+        Copy(buffer, QClipboard::Clipboard);
+        return {};
+    case EditCommand::Paste:
+        return Paste(buffer, QClipboard::Clipboard);
+    case EditCommand::Delete:
+        return buffer.ReplaceSelection(QString());
+    case EditCommand::SelectAll:
+        return buffer.Select(0, buffer.Text().size());
+    }
+    return {};
+}
+
+bool CanRun(const EditBuffer& buffer, EditCommand command) {
+    switch (command) {
+    case EditCommand::Undo:
+        return buffer.History().CanUndo();
+    case EditCommand::Redo:
+        return buffer.History().CanRedo();
+    case EditCommand::Cut:
+    case EditCommand::Copy:
+    case EditCommand::Delete:
+        return buffer.HasSelection();
+    case EditCommand::Paste:
+        return !QGuiApplication::clipboard()->text().isEmpty();
+    case EditCommand::SelectAll:
+        return buffer.SelectionStart() != 0 || buffer.SelectionEnd() != buffer.Text().size();
+    }
+    return false;
+}
+
+std::optional<EditChange> EditByKey(EditBuffer& buffer, const QKeyEvent& key) {
+    const EditKind kind = KindOfKey(key);
+    if (kind == EditKind::Other) buffer.Separate();
+    const QString& text = buffer.Text();
+    for (const CaretKey& caretKey : kCaretKeys) {
+        if (!key.matches(caretKey.key)) continue;
+        EditChange change = buffer.MoveCaret(CaretTargetIn(text, buffer.Caret(), caretKey.target), caretKey.extend);
+        if (caretKey.extend && SupportsSelection()) Copy(buffer, QClipboard::Selection);
+        return change;
+    }
+    for (const CommandKey& commandKey : kCommandKeys)
+        if (key.matches(commandKey.key)) return RunCommand(buffer, commandKey.command);
+    for (const DeleteKey& deleteKey : kDeleteKeys)
+        if (key.matches(deleteKey.key))
+            return buffer.DeleteTo(DeleteTargetIn(text, buffer.Caret(), deleteKey.target), kind);
+    if (key.matches(QKeySequence::DeleteCompleteLine)) return buffer.Replace(0, text.size(), QString());
+    if (IsBackspace(key)) return buffer.DeleteTo(PreviousCodePoint(text, buffer.Caret()), kind);
+    if (TypesText(key)) return buffer.ReplaceSelection(key.text(), kind);
+    return std::nullopt;
+}
+
+EditChange Paste(EditBuffer& buffer, QClipboard::Mode mode) {
+    return buffer.ReplaceSelection(QGuiApplication::clipboard()->text(mode));
+}
+
+void Copy(const EditBuffer& buffer, QClipboard::Mode mode) {
+    if (buffer.HasSelection()) QGuiApplication::clipboard()->setText(buffer.SelectedText(), mode);
+}
