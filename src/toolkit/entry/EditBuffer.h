@@ -24,8 +24,8 @@ struct EditChange {
 // An input method's text before it is committed, shown at the caret.
 struct Composition {
     QString Text;
-    int Cursor = 0;                                  // within Text
-    QList<QTextLayout::FormatRange> Formats;         // positions within Text
+    int Cursor = 0;                           // within Text
+    QList<QTextLayout::FormatRange> Formats;  // positions within Text
 };
 
 // Positions are UTF-16 units; none of them splits a surrogate pair.

@@ -67,34 +67,18 @@ constexpr CommandKey kCommandKeys[] = {
     {QKeySequence::Copy, EditCommand::Copy},   {QKeySequence::Cut, EditCommand::Cut},
 };
 
-// The keys that delete up to a place when nothing is selected.
-enum class DeleteTarget { NextCharacter, NextWord, PreviousWord, End };
-
+// The keys that delete up to where a caret key would go, when nothing is selected.
 struct DeleteKey {
     QKeySequence::StandardKey key;
-    DeleteTarget target;
+    CaretTarget to;
 };
 
 constexpr DeleteKey kDeleteKeys[] = {
-    {QKeySequence::Delete, DeleteTarget::NextCharacter},
-    {QKeySequence::DeleteEndOfWord, DeleteTarget::NextWord},
-    {QKeySequence::DeleteStartOfWord, DeleteTarget::PreviousWord},
-    {QKeySequence::DeleteEndOfLine, DeleteTarget::End},
+    {QKeySequence::Delete, CaretTarget::NextCharacter},
+    {QKeySequence::DeleteEndOfWord, CaretTarget::NextWord},
+    {QKeySequence::DeleteStartOfWord, CaretTarget::PreviousWord},
+    {QKeySequence::DeleteEndOfLine, CaretTarget::End},
 };
-
-qsizetype DeleteTargetIn(const QString& text, qsizetype caret, DeleteTarget target) {
-    switch (target) {
-    case DeleteTarget::NextCharacter:
-        return NextCharacter(text, caret);
-    case DeleteTarget::NextWord:
-        return NextWordStart(text, caret);
-    case DeleteTarget::PreviousWord:
-        return PreviousWordStart(text, caret);
-    case DeleteTarget::End:
-        return text.size();
-    }
-    return caret;
-}
 
 // A key that types its text, as the line edit takes it: printable, and not a Ctrl combination.
 bool TypesText(const QKeyEvent& event) {
@@ -177,8 +161,7 @@ std::optional<EditChange> EditByKey(EditBuffer& buffer, const QKeyEvent& key) {
     for (const CommandKey& commandKey : kCommandKeys)
         if (key.matches(commandKey.key)) return RunCommand(buffer, commandKey.command);
     for (const DeleteKey& deleteKey : kDeleteKeys)
-        if (key.matches(deleteKey.key))
-            return buffer.DeleteTo(DeleteTargetIn(text, buffer.Caret(), deleteKey.target), kind);
+        if (key.matches(deleteKey.key)) return buffer.DeleteTo(CaretTargetIn(text, buffer.Caret(), deleteKey.to), kind);
     if (key.matches(QKeySequence::DeleteCompleteLine)) return buffer.Replace(0, text.size(), QString());
     if (IsBackspace(key)) return buffer.DeleteTo(PreviousCodePoint(text, buffer.Caret()), kind);
     if (TypesText(key)) return buffer.ReplaceSelection(key.text(), kind);

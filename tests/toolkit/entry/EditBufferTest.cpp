@@ -73,10 +73,20 @@ TEST(EditBufferTest, KeysEditTheTextAsALineEditsKeysDo) {
         {"Delete takes a letter with its accent", QStringLiteral("e\u0301x"), {{Qt::Key_Home}, kDelete}, "x", 0, 0, 1},
         {"Backspace takes the accent off its letter", QStringLiteral("e\u0301x"), {kLeft, kBackspace}, "ex", 1, 1, 1},
         {"Backspace takes a surrogate pair whole", "1" + clef, {kBackspace}, "1", 1, 1, 1},
-        {"a caret step passes a surrogate pair whole", "1" + clef + "2", {kLeft, kLeft, kShiftRight}, "1" + clef + "2",
-         1, 3, 0},
-        {"Ctrl+Backspace deletes back to the word's start", "ab cd,ef", {kLeft, kLeft, kLeft, kWordBackspace},
-         "ab ,ef", 3, 3, 1},
+        {"a caret step passes a surrogate pair whole",
+         "1" + clef + "2",
+         {kLeft, kLeft, kShiftRight},
+         "1" + clef + "2",
+         1,
+         3,
+         0},
+        {"Ctrl+Backspace deletes back to the word's start",
+         "ab cd,ef",
+         {kLeft, kLeft, kLeft, kWordBackspace},
+         "ab ,ef",
+         3,
+         3,
+         1},
         {"Ctrl+Right stops at a comma", "11,5 km", {{Qt::Key_Home}, kWordRight, kShiftRight}, "11,5 km", 2, 3, 0},
         {"Shift+Home selects to the start for the next letter", "abc", Join({{kShiftHome}, Typed("x")}), "x", 1, 1, 1},
         {"Delete with a selection deletes only it", "abcdef", {kShiftLeft, kShiftLeft, kDelete}, "abcd", 4, 4, 1},
@@ -98,9 +108,14 @@ TEST(EditBufferTest, KeysEditTheTextAsALineEditsKeysDo) {
 }
 
 TEST(EditBufferTest, KeysALineEditLeavesToItsParentChangeNothing) {
-    const Press ignored[] = {{Qt::Key_Return, Qt::NoModifier, "\r"}, {Qt::Key_Enter, Qt::KeypadModifier, "\r"},
-                             {Qt::Key_Escape, Qt::NoModifier, "\x1b"}, {Qt::Key_Up}, {Qt::Key_Down},
-                             {Qt::Key_Shift, Qt::ShiftModifier}, {Qt::Key_F1}, {Qt::Key_PageUp}};
+    const Press ignored[] = {{Qt::Key_Return, Qt::NoModifier, "\r"},
+                             {Qt::Key_Enter, Qt::KeypadModifier, "\r"},
+                             {Qt::Key_Escape, Qt::NoModifier, "\x1b"},
+                             {Qt::Key_Up},
+                             {Qt::Key_Down},
+                             {Qt::Key_Shift, Qt::ShiftModifier},
+                             {Qt::Key_F1},
+                             {Qt::Key_PageUp}};
     for (const Press& press : ignored) {
         EditBuffer buffer;
         buffer.SetText("11,5");
@@ -170,7 +185,8 @@ TEST(EditBufferTest, AnInputMethodComposesCommitsAndReplacesBeforeTheCaret) {
     QTextCharFormat underline;
     underline.setFontUnderline(true);
     const QInputMethodEvent compose(
-        "ab", {{QInputMethodEvent::Cursor, 1, 1}, {QInputMethodEvent::TextFormat, 0, 2, QVariant::fromValue(QTextFormat(underline))}});
+        "ab", {{QInputMethodEvent::Cursor, 1, 1},
+               {QInputMethodEvent::TextFormat, 0, 2, QVariant::fromValue(QTextFormat(underline))}});
     buffer.Compose(compose);
     EXPECT_EQ(buffer.Text(), "12");  // not text yet
     EXPECT_EQ(buffer.Composing().Text, "ab");
