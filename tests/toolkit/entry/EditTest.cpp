@@ -226,7 +226,8 @@ TEST_F(EditTest, KeysMoveSelectAndDeleteAsOnALineEdit) {
         QStringLiteral("11,5 m²"),
         QStringLiteral("über-all 12 €x (a+b)"),
         QStringLiteral("e\u0301x a") + clef + QStringLiteral("b, c"),
-        QString(5000, QLatin1Char('4')) + QStringLiteral(" ab,cd e\u0301f") + clef + QStringLiteral("."),
+        QStringLiteral("a€b e\u0301x ") + QString(5000, QLatin1Char('4')) + QStringLiteral(" ab,cd e\u0301f") + clef +
+            QStringLiteral("."),
     };
     constexpr auto none = Qt::NoModifier;
     constexpr auto shift = Qt::ShiftModifier;
@@ -443,6 +444,8 @@ TEST_F(EditTest, EveryMenuActionActsOnTheWholeText) {
          false},
         {"select-all", [](TEdit&) {}, same, untouched, true},
     };
+    std::vector<std::string> everyAction;
+    for (const auto& c : cases) everyAction.push_back(c.action);
     for (const QString& text : {QStringLiteral("33abc"), QString(5000, QLatin1Char('3')) + QStringLiteral("abc")}) {
         for (const auto& c : cases) {
             const std::string what = std::string(c.action) + ", " + std::to_string(text.size()) + " characters";
@@ -456,7 +459,7 @@ TEST_F(EditTest, EveryMenuActionActsOnTheWholeText) {
             std::vector<std::string> names;
             for (const QAction* action : menu->actions())
                 if (!action->isSeparator()) names.push_back(action->objectName().toStdString());
-            EXPECT_EQ(names.size(), std::size(cases)) << what;
+            EXPECT_EQ(names, everyAction) << what;
             QAction* action = menu->findChild<QAction*>(QString::fromLatin1(c.action));
             ASSERT_NE(action, nullptr) << what;
             EXPECT_TRUE(action->isEnabled()) << what;
