@@ -58,7 +58,7 @@ std::string TEdit::Text() const {
 
 void TEdit::SetText(const std::string& text) {
     hiddenSelection_.reset();
-    Show(buffer_.SetText(QString::fromStdString(text)));
+    ShowChange(buffer_.SetText(QString::fromStdString(text)));
 }
 
 QString TEdit::TextRange(qsizetype start, qsizetype end) const {
@@ -69,14 +69,14 @@ QString TEdit::TextRange(qsizetype start, qsizetype end) const {
 }
 
 void TEdit::SelectRange(qsizetype anchor, qsizetype caret) {
-    Show(buffer_.Select(anchor, caret));
+    ShowChange(buffer_.Select(anchor, caret));
 }
 
 void TEdit::Replace(qsizetype position, qsizetype length, const QString& text) {
-    Show(buffer_.Replace(position, length, text));
+    ShowChange(buffer_.Replace(position, length, text));
 }
 
-void TEdit::Show(const EditChange& change) {
+void TEdit::ShowChange(const EditChange& change) {
     RestartCaretBlink();
     update();
     updateMicroFocus();
@@ -155,7 +155,7 @@ void TEdit::keyPressEvent(QKeyEvent* event) {
         }
     }
     if (const std::optional<EditChange> change = EditByKey(buffer_, *event)) {
-        Show(*change);
+        ShowChange(*change);
         event->accept();
     } else {
         event->ignore();
@@ -207,12 +207,12 @@ void TEdit::mousePressEvent(QMouseEvent* event) {
         SelectRange(0, TextLength());
         return;
     }
-    Show(buffer_.MoveCaret(PositionAt(at), event->modifiers().testFlag(Qt::ShiftModifier)));
+    ShowChange(buffer_.MoveCaret(PositionAt(at), event->modifiers().testFlag(Qt::ShiftModifier)));
 }
 
 void TEdit::mouseMoveEvent(QMouseEvent* event) {
     if (event->buttons().testFlag(Qt::LeftButton))
-        Show(buffer_.MoveCaret(PositionAt(event->position().toPoint()), true));
+        ShowChange(buffer_.MoveCaret(PositionAt(event->position().toPoint()), true));
 }
 
 // The left button's selection becomes the primary selection; the middle
@@ -222,7 +222,7 @@ void TEdit::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton)
         Copy(buffer_, QClipboard::Selection);
     else if (event->button() == Qt::MiddleButton)
-        Show(Paste(buffer_, QClipboard::Selection));
+        ShowChange(Paste(buffer_, QClipboard::Selection));
 }
 
 void TEdit::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -244,7 +244,7 @@ void TEdit::contextMenuEvent(QContextMenuEvent* event) {
         if (showKeys && item.key != QKeySequence::UnknownKey)
             text += u'\t' + QKeySequence(item.key).toString(QKeySequence::NativeText);
         QAction* action =
-            menu->addAction(text, this, [this, command = item.command] { Show(RunCommand(buffer_, command)); });
+            menu->addAction(text, this, [this, command = item.command] { ShowChange(RunCommand(buffer_, command)); });
         action->setObjectName(QString::fromLatin1(item.name));
         action->setEnabled(CanRun(buffer_, item.command));
     }
@@ -256,13 +256,13 @@ void TEdit::dropEvent(QDropEvent* event) {
         event->ignore();
         return;
     }
-    Show(buffer_.Replace(PositionAt(event->position().toPoint()), 0, event->mimeData()->text()));
+    ShowChange(buffer_.Replace(PositionAt(event->position().toPoint()), 0, event->mimeData()->text()));
     event->acceptProposedAction();
     setFocus(Qt::MouseFocusReason);
 }
 
 void TEdit::inputMethodEvent(QInputMethodEvent* event) {
-    Show(buffer_.Compose(*event));
+    ShowChange(buffer_.Compose(*event));
     event->accept();
 }
 

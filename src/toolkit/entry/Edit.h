@@ -83,7 +83,7 @@ protected:
 
 private:
     // After every edit: repaint, the caret shown, the screen reader and the input method told.
-    void Show(const EditChange& change);
+    void ShowChange(const EditChange& change);
     void RestartCaretBlink();
     ViewFrame Frame() const;
 

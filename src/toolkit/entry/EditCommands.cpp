@@ -6,55 +6,30 @@
 
 namespace {
 
-// Where a caret key takes the caret.
-enum class CaretTarget { NextCharacter, PreviousCharacter, Start, End, NextWord, PreviousWord };
+// Where a caret key takes the caret from where it stands.
+using CaretStep = qsizetype (*)(const QString& text, qsizetype caret);
+constexpr CaretStep kToStart = [](const QString&, qsizetype) { return qsizetype{0}; };
+constexpr CaretStep kToEnd = [](const QString& text, qsizetype) { return text.size(); };
 
+// A caret key alone moves the caret; with Shift it extends the selection.
 struct CaretKey {
-    QKeySequence::StandardKey key;
-    CaretTarget target;
-    bool extend;
+    QKeySequence::StandardKey move;
+    QKeySequence::StandardKey select;
+    CaretStep step;
 };
 
 constexpr CaretKey kCaretKeys[] = {
-    {QKeySequence::MoveToNextChar, CaretTarget::NextCharacter, false},
-    {QKeySequence::MoveToPreviousChar, CaretTarget::PreviousCharacter, false},
-    {QKeySequence::MoveToStartOfLine, CaretTarget::Start, false},
-    {QKeySequence::MoveToStartOfBlock, CaretTarget::Start, false},
-    {QKeySequence::MoveToStartOfDocument, CaretTarget::Start, false},
-    {QKeySequence::MoveToEndOfLine, CaretTarget::End, false},
-    {QKeySequence::MoveToEndOfBlock, CaretTarget::End, false},
-    {QKeySequence::MoveToEndOfDocument, CaretTarget::End, false},
-    {QKeySequence::MoveToNextWord, CaretTarget::NextWord, false},
-    {QKeySequence::MoveToPreviousWord, CaretTarget::PreviousWord, false},
-    {QKeySequence::SelectNextChar, CaretTarget::NextCharacter, true},
-    {QKeySequence::SelectPreviousChar, CaretTarget::PreviousCharacter, true},
-    {QKeySequence::SelectStartOfLine, CaretTarget::Start, true},
-    {QKeySequence::SelectStartOfBlock, CaretTarget::Start, true},
-    {QKeySequence::SelectStartOfDocument, CaretTarget::Start, true},
-    {QKeySequence::SelectEndOfLine, CaretTarget::End, true},
-    {QKeySequence::SelectEndOfBlock, CaretTarget::End, true},
-    {QKeySequence::SelectEndOfDocument, CaretTarget::End, true},
-    {QKeySequence::SelectNextWord, CaretTarget::NextWord, true},
-    {QKeySequence::SelectPreviousWord, CaretTarget::PreviousWord, true},
+    {QKeySequence::MoveToNextChar, QKeySequence::SelectNextChar, NextCharacter},
+    {QKeySequence::MoveToPreviousChar, QKeySequence::SelectPreviousChar, PreviousCharacter},
+    {QKeySequence::MoveToStartOfLine, QKeySequence::SelectStartOfLine, kToStart},
+    {QKeySequence::MoveToStartOfBlock, QKeySequence::SelectStartOfBlock, kToStart},
+    {QKeySequence::MoveToStartOfDocument, QKeySequence::SelectStartOfDocument, kToStart},
+    {QKeySequence::MoveToEndOfLine, QKeySequence::SelectEndOfLine, kToEnd},
+    {QKeySequence::MoveToEndOfBlock, QKeySequence::SelectEndOfBlock, kToEnd},
+    {QKeySequence::MoveToEndOfDocument, QKeySequence::SelectEndOfDocument, kToEnd},
+    {QKeySequence::MoveToNextWord, QKeySequence::SelectNextWord, NextWordStart},
+    {QKeySequence::MoveToPreviousWord, QKeySequence::SelectPreviousWord, PreviousWordStart},
 };
-
-qsizetype CaretTargetIn(const QString& text, qsizetype caret, CaretTarget target) {
-    switch (target) {
-    case CaretTarget::NextCharacter:
-        return NextCharacter(text, caret);
-    case CaretTarget::PreviousCharacter:
-        return PreviousCharacter(text, caret);
-    case CaretTarget::Start:
-        return 0;
-    case CaretTarget::End:
-        return text.size();
-    case CaretTarget::NextWord:
-        return NextWordStart(text, caret);
-    case CaretTarget::PreviousWord:
-        return PreviousWordStart(text, caret);
-    }
-    return caret;
-}
 
 struct CommandKey {
     QKeySequence::StandardKey key;
@@ -70,14 +45,14 @@ constexpr CommandKey kCommandKeys[] = {
 // The keys that delete up to where a caret key would go, when nothing is selected.
 struct DeleteKey {
     QKeySequence::StandardKey key;
-    CaretTarget to;
+    CaretStep to;
 };
 
 constexpr DeleteKey kDeleteKeys[] = {
-    {QKeySequence::Delete, CaretTarget::NextCharacter},
-    {QKeySequence::DeleteEndOfWord, CaretTarget::NextWord},
-    {QKeySequence::DeleteStartOfWord, CaretTarget::PreviousWord},
-    {QKeySequence::DeleteEndOfLine, CaretTarget::End},
+    {QKeySequence::Delete, NextCharacter},
+    {QKeySequence::DeleteEndOfWord, NextWordStart},
+    {QKeySequence::DeleteStartOfWord, PreviousWordStart},
+    {QKeySequence::DeleteEndOfLine, kToEnd},
 };
 
 // A key that types its text, as the line edit takes it: printable, and not a Ctrl combination.
@@ -153,15 +128,16 @@ std::optional<EditChange> EditByKey(EditBuffer& buffer, const QKeyEvent& key) {
     if (kind == EditKind::Other) buffer.Separate();
     const QString& text = buffer.Text();
     for (const CaretKey& caretKey : kCaretKeys) {
-        if (!key.matches(caretKey.key)) continue;
-        EditChange change = buffer.MoveCaret(CaretTargetIn(text, buffer.Caret(), caretKey.target), caretKey.extend);
-        if (caretKey.extend && SupportsSelection()) Copy(buffer, QClipboard::Selection);
+        const bool extend = key.matches(caretKey.select);
+        if (!extend && !key.matches(caretKey.move)) continue;
+        EditChange change = buffer.MoveCaret(caretKey.step(text, buffer.Caret()), extend);
+        if (extend && SupportsSelection()) Copy(buffer, QClipboard::Selection);
         return change;
     }
     for (const CommandKey& commandKey : kCommandKeys)
         if (key.matches(commandKey.key)) return RunCommand(buffer, commandKey.command);
     for (const DeleteKey& deleteKey : kDeleteKeys)
-        if (key.matches(deleteKey.key)) return buffer.DeleteTo(CaretTargetIn(text, buffer.Caret(), deleteKey.to), kind);
+        if (key.matches(deleteKey.key)) return buffer.DeleteTo(deleteKey.to(text, buffer.Caret()), kind);
     if (key.matches(QKeySequence::DeleteCompleteLine)) return buffer.Replace(0, text.size(), QString());
     if (IsBackspace(key)) return buffer.DeleteTo(PreviousCodePoint(text, buffer.Caret()), kind);
     if (TypesText(key)) return buffer.ReplaceSelection(key.text(), kind);
