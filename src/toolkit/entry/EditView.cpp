@@ -79,13 +79,19 @@ qsizetype ChunkStart(const EditBuffer& buffer, const ViewFrame& frame, qsizetype
     }
 }
 
+// Where the part from `start` ends when its first `shift` pixels are left of
+// the view: past the entry's right edge.
+qsizetype ShownEnd(const EditBuffer& buffer, const ViewFrame& frame, qsizetype start, int shift) {
+    return ChunkEnd(buffer, frame, start, shift + LineWidth(frame) + EdgeToLine(frame));
+}
+
 }  // namespace
 
 ShownText::ShownText(const EditBuffer& buffer, const ViewFrame& frame, qsizetype start, int shift)
     : buffer_(buffer),
       frame_(frame),
       start_(start),
-      end_(ChunkEnd(buffer, frame, start, shift + LineWidth(frame) + EdgeToLine(frame))),
+      end_(ShownEnd(buffer, frame, start, shift)),
       layout_(LayOut(buffer, frame, start_, end_)) {
     const QRect line = LineRect(frame, layout_->text() + buffer.Composing().Text);
     // Keeps the baseline where the line edit has it whatever the script.
@@ -150,16 +156,17 @@ void EditView::ScrollToCaret(const EditBuffer& buffer, const ViewFrame& frame) {
     };
     const bool startPastTheText = start_ > text.size();
     start_ = CharacterStart(text, start_);
-    const ShownText shown(buffer, frame, start_, shift_);
-    const QTextLine line = shown.layout_->lineAt(0);
-    const bool reachesTheEnd = shown.end_ == text.size();
+    const qsizetype end = ShownEnd(buffer, frame, start_, shift_);
+    const auto layout = LayOut(buffer, frame, start_, end);
+    const QTextLine line = layout->lineAt(0);
+    const bool reachesTheEnd = end == text.size();
     const int used = qRound(line.naturalTextWidth()) + 1;
     // The text shrank under the view: the view starts after its end.
     const bool pastTheEnd = startPastTheText || (reachesTheEnd && shift_ >= used);
     int caretX = width;
     if (caret < start_)
         caretX = -1;
-    else if (caret <= shown.end_)
+    else if (caret <= end)
         caretX = qRound(line.cursorToX(static_cast<int>(caret - start_))) - shift_;
     if (caretX >= width) {
         alignRightAt(caret, 0);

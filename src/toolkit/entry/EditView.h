@@ -41,7 +41,6 @@ public:
     void Draw(QPainter& painter, const QPalette& palette, bool withCaret) const;
 
 private:
-    friend class EditView;
     std::optional<int> CaretX(qsizetype position) const;
 
     const EditBuffer& buffer_;
