@@ -10,6 +10,9 @@ constexpr std::size_t kUndoSteps = 200;
 constexpr qsizetype kUndoCharacters = 1 << 20;
 // Characters that an input method sees on each side of the caret.
 constexpr qsizetype kSurroundingCharacters = 256;
+// A text that shrinks to less than half its memory gives the rest back, so a
+// large paste replaced by a short text holds nothing; this much is kept in any case.
+constexpr qsizetype kKeptCapacity = 1 << 12;
 
 }  // namespace
 
@@ -30,8 +33,7 @@ EditChange EditBuffer::Replace(qsizetype position, qsizetype length, const QStri
     if (length == 0 && text.isEmpty()) return {};
     EditChange change{position, text_.mid(position, length), text};
     history_.Record(position, change.Removed, text.size(), kind);
-    text_.replace(position, length, text);
-    anchor_ = caret_ = position + text.size();
+    ReplaceInText(position, length, text);
     return change;
 }
 
@@ -55,10 +57,15 @@ EditChange EditBuffer::Redo() {
 
 EditChange EditBuffer::Apply(const std::optional<TextReplacement>& step) {
     if (!step) return {};
-    EditChange change{step->Position, text_.mid(step->Position, step->Length), step->Text};
-    text_.replace(step->Position, step->Length, step->Text);
-    anchor_ = caret_ = step->Position + step->Text.size();
+    EditChange change{step->Position, step->Replaced, step->Text};
+    ReplaceInText(step->Position, step->Length, step->Text);
     return change;
+}
+
+void EditBuffer::ReplaceInText(qsizetype position, qsizetype length, const QString& text) {
+    text_.replace(position, length, text);
+    if (text_.capacity() > 2 * text_.size() + kKeptCapacity) text_.squeeze();
+    anchor_ = caret_ = position + text.size();
 }
 
 EditChange EditBuffer::Select(qsizetype anchor, qsizetype caret) {

@@ -65,6 +65,8 @@ public:
 
 private:
     EditChange Apply(const std::optional<TextReplacement>& step);
+    // In place; the caret after the new text.
+    void ReplaceInText(qsizetype position, qsizetype length, const QString& text);
 
     QString text_;
     qsizetype anchor_ = 0;

@@ -128,7 +128,8 @@ TEST(EditBufferTest, KeysALineEditLeavesToItsParentChangeNothing) {
 }
 
 // An edit reports what it replaced, for the screen reader; a step keeps
-// nothing of a paste until it is undone.
+// nothing of a paste until it is undone, and the text holds no more memory
+// than it needs.
 TEST(EditBufferTest, APasteOfTenMegabytesCostsTheHistoryNothingUntilUndone) {
     const QString pasted(10'000'000, QLatin1Char('7'));
     EditBuffer buffer;
@@ -144,6 +145,11 @@ TEST(EditBufferTest, APasteOfTenMegabytesCostsTheHistoryNothingUntilUndone) {
     EXPECT_EQ(buffer.History().StoredCharacters(), pasted.size());
     buffer.Redo();
     EXPECT_TRUE(buffer.Text() == pasted);
+    // Typing over all of it leaves no 20 MB behind the one character.
+    buffer.Select(0, pasted.size());
+    buffer.ReplaceSelection("1", EditKind::Typing);
+    EXPECT_EQ(buffer.Text(), "1");
+    EXPECT_LT(buffer.Text().capacity(), 1 << 16);
 }
 
 TEST(EditBufferTest, AnEmptyEditIsNoStep) {
