@@ -1,7 +1,7 @@
 #pragma once
 // The application object: title, forms and the event loop.
 
-#include "toolkit/shell/PlatformStart.h"
+#include "toolkit/shell/PlatformStartFallback.h"
 
 #include <QApplication>
 #include <array>
@@ -39,12 +39,6 @@ public:
     template <class Form>
     void CreateForm(Form*& reference);
 
-    // On Wayland, a connection of the program's own to the compositor, opened
-    // before Qt's so that it hangs up first when the compositor ends (see
-    // ConnectToPlatformCompositor); -1 on other platforms and once taken.
-    // The caller closes it.
-    int TakeCompositorConnection();
-
     // Runs whenever the desktop announces changed settings (locale, theme, palette).
     std::function<void()> OnSettingsChange;
 
@@ -59,7 +53,6 @@ private:
     std::string desktopId_;
     std::string program_;
     std::string platform_;  // decided before Qt starts, and handed to it
-    int compositorConnection_;
     std::string resourceNameOption_ = "-name";
     std::string platformOption_ = "-platform";
     std::array<char*, 6> qtArgv_{};
