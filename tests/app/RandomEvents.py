@@ -43,10 +43,12 @@ class Program:
 
     def state(self):
         """The main thread's state: S while it waits for events, Z or None once it has ended."""
+        # The script that started it reaps it at once: the entry can go
+        # between opening and reading it.
         try:
             with open(f"/proc/{self.pid}/stat") as stat:
                 return stat.read().rsplit(")", 1)[1].split()[0]
-        except FileNotFoundError:
+        except (FileNotFoundError, ProcessLookupError):
             return None
 
     def alive(self):
