@@ -11,19 +11,22 @@ set(CMAKE_AR ${PITCHMOMENT_MINGW_TRIPLET}-gcc-ar-posix CACHE FILEPATH "")
 set(CMAKE_RANLIB ${PITCHMOMENT_MINGW_TRIPLET}-gcc-ranlib-posix CACHE FILEPATH "")
 
 # Libraries and headers of the target only; programs are the machine's own.
-# PITCHMOMENT_QT_WINDOWS_PREFIX (Qt built by scripts/build-qt-windows) joins
-# the target's root so that find_package finds it.
+# Qt and MPFR built for Windows (scripts/build-qt-windows and
+# scripts/build-mpfr-windows) join the target's root so that find_package
+# and pkg-config find them.
 set(CMAKE_FIND_ROOT_PATH /usr/${PITCHMOMENT_MINGW_TRIPLET})
-if(PITCHMOMENT_QT_WINDOWS_PREFIX)
-  list(APPEND CMAKE_FIND_ROOT_PATH ${PITCHMOMENT_QT_WINDOWS_PREFIX})
-endif()
+set(pkg_config_libdir /usr/${PITCHMOMENT_MINGW_TRIPLET}/lib/pkgconfig)
+foreach(prefix ${PITCHMOMENT_QT_WINDOWS_PREFIX} ${PITCHMOMENT_MPFR_WINDOWS_PREFIX})
+  list(APPEND CMAKE_FIND_ROOT_PATH ${prefix})
+  string(APPEND pkg_config_libdir ":${prefix}/lib/pkgconfig")
+endforeach()
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 # No pkg-config file of the machine's own libraries may leak in.
-set(ENV{PKG_CONFIG_LIBDIR} /usr/${PITCHMOMENT_MINGW_TRIPLET}/lib/pkgconfig)
+set(ENV{PKG_CONFIG_LIBDIR} ${pkg_config_libdir})
 set(ENV{PKG_CONFIG_PATH} "")
 
 # Qt takes moc, rcc and uic from the host's Qt of the same version.

@@ -9,7 +9,8 @@
 // by a socket that hangs up with it. The socket is watched on a thread of its
 // own and looked at whenever Qt logs a message (Qt reports a broken
 // connection in one before it ends the process). Nothing is torn down on the
-// way out; any other exit keeps its own status.
+// way out; any other exit keeps its own status. On Windows the application
+// object answers the end-session messages itself, and the guard does nothing.
 class SessionEndGuard {
 public:
     // Takes the socket (-1: none to watch) and closes it when it goes.
