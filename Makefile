@@ -30,6 +30,17 @@ test: build build-asan
 	ctest --preset default
 	ctest --preset asan
 
+# Longer random-event runs of the real window than `make test` has, on the
+# sanitizer build at scales 1, 1.5 and 2: RANDOM_EVENTS events for each seed.
+RANDOM_EVENTS ?= 3000
+RANDOM_SEEDS ?= 2 3 4
+.PHONY: test-random-events
+test-random-events: build-asan
+	@for seed in $(RANDOM_SEEDS); do for dpi in 96 144 192; do \
+	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp tests/app/RandomEvents.sh build/asan/src/app/pitchmoment \
+	    build/asan/tests/app/send_window_close $$dpi $(RANDOM_EVENTS) $$seed || exit 1; \
+	done; done
+
 # make test in a fresh Debian 13 root (debootstrap, chroot; root and network).
 test-debian13:
 	scripts/test-debian13

@@ -59,7 +59,7 @@ void BM_Paste(benchmark::State& state) {
     for (auto _ : state) {
         Entry()->setFocus(Qt::OtherFocusReason);
         Entry()->SetText("11,5");
-        Entry()->selectAll();
+        Entry()->SelectRange(0, Entry()->TextLength());
         Entry()->repaint();
         const double before = ResidentBytes();
         const Clock::time_point start = Clock::now();

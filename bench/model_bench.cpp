@@ -1,6 +1,6 @@
 // Speed of the moment model, with the C library's conversions as baselines.
 
-#include "core/FloatEnv.h"
+#include "core/CheckedArithmetic.h"
 #include "model/DecimalMark.h"
 #include "model/NumberText.h"
 #include "model/PitchMoment.h"

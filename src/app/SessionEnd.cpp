@@ -1,15 +1,11 @@
 #include "app/SessionEnd.h"
 
-#include <QGuiApplication>
+#include <QString>
 #include <QtGlobal>
-#include <xcb/xcb.h>
 
 #include <atomic>
-#include <cerrno>
 #include <csignal>
-#include <fcntl.h>
 #include <poll.h>
-#include <sys/eventfd.h>
 #include <unistd.h>
 
 namespace {
@@ -29,36 +25,28 @@ bool InterruptIgnored() {
     return current.sa_handler == SIG_IGN;
 }
 
-bool HungUp(short revents) {
-    return (revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0;
+// Looked at without waiting and without reading: pending data is Qt's.
+bool HungUp(int socket) {
+    pollfd watched{socket, POLLRDHUP, 0};
+    return poll(&watched, 1, 0) == 1 && (watched.revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0;
 }
 
-// Waits for the peer to hang up, reading nothing: the data is the toolkit's.
-// Qt ends the process with status 1 once it notices; the session's end is no
-// failure, so this thread ends it first, without a teardown.
-void WatchDisplay(int display, int stop) {
-    pollfd watched[] = {{display, POLLRDHUP, 0}, {stop, POLLIN, 0}};
-    for (;;) {
-        if (poll(watched, 2, -1) < 0) {
-            if (errno == EINTR) continue;
-            return;
-        }
-        if (HungUp(watched[0].revents)) _exit(0);
-        if (watched[1].revents) return;
-    }
-}
-
-// The watcher may lose the race: Qt's platform, seeing its own connection
-// break, says so in a message and ends the process at once. Every message is
-// therefore a moment to look (without waiting) whether the display is gone.
-std::atomic<int> watchedDisplay{-1};
+// The handler may run on any thread, also while the guard goes: each value
+// is read once, and a report is a literal that outlives everything.
+std::atomic<int> watchedSocket{-1};
+std::atomic<const char*> watchedReport{nullptr};
 std::atomic<QtMessageHandler> previousHandler{nullptr};
 
+bool DisplayGone(const QString& text) {
+    if (const int socket = watchedSocket.load(); socket >= 0 && HungUp(socket)) return true;
+    const char* report = watchedReport.load();
+    return report != nullptr && text.startsWith(QLatin1String(report));
+}
+
+// Qt's message on a lost display comes just before it ends the process with
+// a failure status; the session's end is no failure.
 void OnQtMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-    if (const int display = watchedDisplay.load(); display >= 0) {
-        pollfd watched{display, POLLRDHUP, 0};
-        if (poll(&watched, 1, 0) == 1 && HungUp(watched.revents)) _exit(0);
-    }
+    if (DisplayGone(text)) _exit(0);
     if (const QtMessageHandler previous = previousHandler.load()) {
         previous(type, context, text);
         return;
@@ -69,7 +57,7 @@ void OnQtMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
 
 }  // namespace
 
-SessionEndGuard::SessionEndGuard(int displaySocket) : displaySocket_(displaySocket) {
+SessionEndGuard::SessionEndGuard(DisplayLoss display) {
     struct sigaction action {};
     action.sa_handler = EndNow;
     sigemptyset(&action.sa_mask);
@@ -77,36 +65,20 @@ SessionEndGuard::SessionEndGuard(int displaySocket) : displaySocket_(displaySock
     sigaction(SIGHUP, &action, nullptr);
     handlesInterrupt_ = !InterruptIgnored();
     if (handlesInterrupt_) sigaction(SIGINT, &action, nullptr);
-    if (displaySocket_ < 0) return;
-    watchedDisplay.store(displaySocket_);
+    watchesDisplay_ = display.socket >= 0 || display.report != nullptr;
+    if (!watchesDisplay_) return;
+    watchedSocket.store(display.socket);
+    watchedReport.store(display.report);
     previousHandler.store(qInstallMessageHandler(OnQtMessage));
-    stopWatching_ = eventfd(0, EFD_CLOEXEC);
-    if (stopWatching_ >= 0) watcher_ = std::thread(WatchDisplay, displaySocket_, stopWatching_);
 }
 
 SessionEndGuard::~SessionEndGuard() {
-    if (watcher_.joinable()) {
-        const eventfd_t one = 1;
-        while (write(stopWatching_, &one, sizeof one) < 0 && errno == EINTR) {
-        }
-        watcher_.join();
-    }
-    if (stopWatching_ >= 0) close(stopWatching_);
-    if (displaySocket_ >= 0) {
-        // The handler may still run on another thread; it finds no socket
-        // from here on, and the previous handler stays valid.
+    if (watchesDisplay_) {
         qInstallMessageHandler(previousHandler.load());
-        watchedDisplay.store(-1);
-        close(displaySocket_);
+        watchedSocket.store(-1);
+        watchedReport.store(nullptr);
     }
     std::signal(SIGTERM, SIG_DFL);
     std::signal(SIGHUP, SIG_DFL);
     if (handlesInterrupt_) std::signal(SIGINT, SIG_DFL);
-}
-
-int OpenDisplaySocket(int compositorConnection) {
-    const auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    if (!x11) return compositorConnection;
-    if (compositorConnection >= 0) close(compositorConnection);
-    return fcntl(xcb_get_file_descriptor(x11->connection()), F_DUPFD_CLOEXEC, 0);
 }

@@ -17,7 +17,7 @@ int main(int argc, char** argv) {
     InstallToolkitAccessibility();
     application.OnSettingsChange = LoadDecimalMark;
     try {
-        const SessionEndGuard sessionEnd(OpenDisplaySocket(application.TakeCompositorConnection()));
+        const SessionEndGuard sessionEnd(QtDisplayLoss());
         application.CreateForm(Form1);
         application.Run(StartShowRequest());
     } catch (...) {

@@ -21,7 +21,7 @@ inline Extended SpeedColumn(Extended kmh) {
     return CheckedMultiply(CheckedSubtract(kmh, kChartFirstSpeed), kChartPixelsPerKmh);
 }
 inline Extended MomentRow(Extended kpm) {
-    return CheckedSubtract(kChartHeight, CheckedMultiply(kpm, kChartPixelsPerKpm));
+    return CheckedSubtract(Extended(kChartHeight), CheckedMultiply(kpm, kChartPixelsPerKpm));
 }
 
 // Truncates toward zero to a 32-bit pixel coordinate. Values beyond the

@@ -4,8 +4,9 @@
 // (and wherever the build is configured with PITCHMOMENT_SOFT_EXTENDED).
 // Both give the same bits and the same faults for every operation.
 
+#include "core/CheckedArithmetic.h"
 #include "core/ExtendedImage.h"
-#include "core/FloatEnv.h"
+#include "core/ExtendedKind.h"
 
 #if defined(PITCHMOMENT_X87_EXTENDED)
 #include <limits>

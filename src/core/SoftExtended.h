@@ -8,7 +8,6 @@
 // default NaN (the program raises a fault before any NaN could travel on).
 
 #include "core/ExtendedImage.h"
-#include "core/FloatEnv.h"
 
 #include <cstdint>
 #include <optional>
@@ -60,7 +59,8 @@ bool IsFinite(SoftExtended x);
 bool SignBit(SoftExtended x);
 
 // Rounded to nearest even, as the x87 stores a double: a denormal or zero
-// below the double range, an infinity above it. No fault; see RoundToDouble.
+// below the double range, an infinity above it. No fault; RoundToDouble
+// (core/CheckedArithmetic.h) checks it.
 double NearestDouble(SoftExtended x);
 
 // Truncated toward zero, for a finite value of magnitude below 2^63.
@@ -71,24 +71,3 @@ std::int64_t TruncateToInteger(SoftExtended x);
 // below the range; nullopt when the exact magnitude exceeds the largest
 // finite extended value.
 std::optional<SoftExtended> SoftExtendedFromDecimal(std::string_view digits, std::int64_t exponent);
-
-// The checked operations of core/FloatEnv.h for the software type.
-inline double RoundToDouble(SoftExtended value) {
-    return detail::CheckRoundedToDouble(value, NearestDouble(value));
-}
-
-inline SoftExtended CheckedDivide(SoftExtended dividend, SoftExtended divisor) {
-    return detail::CheckedQuotient(dividend, divisor);
-}
-
-inline SoftExtended CheckedMultiply(SoftExtended a, SoftExtended b) {
-    return detail::CheckedResult(a * b, a, b);
-}
-
-inline SoftExtended CheckedAdd(SoftExtended a, SoftExtended b) {
-    return detail::CheckedResult(a + b, a, b);
-}
-
-inline SoftExtended CheckedSubtract(SoftExtended a, SoftExtended b) {
-    return detail::CheckedResult(a - b, a, b);
-}

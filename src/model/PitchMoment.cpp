@@ -1,6 +1,6 @@
 #include "model/PitchMoment.h"
 
-#include "core/FloatEnv.h"
+#include "core/CheckedArithmetic.h"
 
 namespace {
 

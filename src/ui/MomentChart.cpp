@@ -2,7 +2,7 @@
 
 #include "chart/ChartCoordinate.h"
 #include "chart/CurveColors.h"
-#include "core/FloatEnv.h"
+#include "core/CheckedArithmetic.h"
 #include "model/NumberText.h"
 #include "model/PitchMoment.h"
 #include "toolkit/accessibility/Accessibility.h"

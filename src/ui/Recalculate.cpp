@@ -1,6 +1,6 @@
 #include "ui/Recalculate.h"
 
-#include "core/FloatEnv.h"
+#include "core/CheckedArithmetic.h"
 #include "model/NumberText.h"
 #include "model/PitchMoment.h"
 #include "ui/Form1.h"

@@ -2,7 +2,8 @@
 # The real program started where it cannot show its window: no DISPLAY, a
 # display that does not exist, one that refuses the connection, Wayland asked
 # for (without a compositor, or without Qt's Wayland plugin when qt6-wayland
-# is not installed), a platform plugin that does not exist.
+# is not installed), a platform plugin that does not exist, and a handed-down
+# compositor connection that is none, which only Qt finds out.
 # Each time: status 1, nothing on standard output and one German line on
 # standard error that names what was tried; nothing else, but for the refusing
 # display's own reason, which the X connection library writes.
@@ -23,7 +24,8 @@ fail() { echo "FAIL: $*"; exit 1; }
 
 name=$(basename "$program")
 # expect WHAT NAMED [VAR=VALUE...]: runs the program with only these display settings.
-# Set before=N for N lines of others (the X server's reason) ahead of the program's own.
+# Set before=N for N lines of others (the X server's reason) ahead of the program's own,
+# before=any for Qt's own words, which differ between its versions.
 expect() {
   local what=$1 named=$2
   shift 2
@@ -34,7 +36,8 @@ expect() {
   [ ! -s "$tmp/out" ] || fail "$what: wrote to standard output"
   local lines
   lines=$(grep -c . "$tmp/err")
-  [ "$lines" -eq $((1 + ${before:-0})) ] || { cat "$tmp/err"; fail "$what: not the line alone on standard error"; }
+  [ "${before:-0}" = any ] || [ "$lines" -eq $((1 + ${before:-0})) ] ||
+    { cat "$tmp/err"; fail "$what: not the line alone on standard error"; }
   local line
   line=$(grep . "$tmp/err" | tail -n 1)
   [[ "$line" == "$name: Das Fenster kann nicht angezeigt werden: "*. ]] || fail "$what: $line"
@@ -54,6 +57,9 @@ expect "no such display" "»:$free«" DISPLAY=":$free"
 if compgen -G "$platform_plugins/libqwayland*.so" >/dev/null; then
   expect "Wayland asked for, no compositor" "keine Verbindung zur Wayland-Anzeige »pitchmoment-none«" \
     QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=pitchmoment-none XDG_RUNTIME_DIR="$tmp"
+  # Trusted before Qt starts, so Qt fails with its fatal message, and the line follows.
+  before=any expect "a handed-down compositor connection that is none" "»wayland« lässt sich nicht starten" \
+    QT_QPA_PLATFORM=wayland WAYLAND_SOCKET=99 XDG_RUNTIME_DIR="$tmp"
 else
   expect "Wayland asked for, no plugin" "die Qt-Plattform »wayland« ist nicht installiert" \
     QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=pitchmoment-none XDG_RUNTIME_DIR="$tmp"

@@ -1,3 +1,4 @@
+#include "core/CheckedArithmetic.h"
 #include "core/Exceptions.h"
 #include "core/FloatEnv.h"
 #include "core/SoftExtended.h"

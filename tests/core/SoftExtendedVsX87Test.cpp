@@ -3,6 +3,7 @@
 // the same fault at the same operation. The hardware is the reference here,
 // not MPFR, which the software type is built on.
 
+#include "core/CheckedArithmetic.h"
 #include "core/Exceptions.h"
 #include "core/FloatEnv.h"
 #include "core/SoftExtended.h"

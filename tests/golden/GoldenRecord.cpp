@@ -2,6 +2,7 @@
 
 #include "chart/ChartCoordinate.h"
 #include "chart/CurveColors.h"
+#include "core/CheckedArithmetic.h"
 #include "core/Exceptions.h"
 #include "core/Extended.h"
 #include "core/FloatEnv.h"

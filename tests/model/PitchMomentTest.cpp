@@ -1,3 +1,4 @@
+#include "core/CheckedArithmetic.h"
 #include "core/Exceptions.h"
 #include "core/FloatEnv.h"
 #include "model/NumberText.h"
@@ -68,8 +69,8 @@ TEST(PitchMomentTest, EveryBitMatchesTheStepsComputedWithMpfr) {
         const bool wide = i % 4 == 0;
         const double area = logUniform(wide ? -150 : -1, wide ? 150 : 2.5);
         const double span = (negative(random) ? -1 : 1) * logUniform(wide ? -150 : -1, wide ? 150 : 2);
-        const double typicalSpeed =
-            i % 2 ? std::uniform_int_distribution<int>(20, 120)(random) : RoundToDouble(logUniform(-1, 3) * kKmhPerMph);
+        const double typicalSpeed = i % 2 ? std::uniform_int_distribution<int>(20, 120)(random)
+                                          : RoundToDouble(Extended(logUniform(-1, 3)) * kKmhPerMph);
         const double speed = (negative(random) ? -1 : 1) * (wide ? logUniform(-100, 100) : typicalSpeed);
         SCOPED_TRACE(testing::Message() << std::hexfloat << "area " << area << " span " << span << " speed " << speed);
         const long double moment = AsLongDouble(PitchMoment(area, span, speed));

@@ -76,7 +76,7 @@ protected:
 
 TEST_F(Form1KeysFixture, StartsInEdit1WithItsTextSelectedSoTypingReplacesIt) {
     EXPECT_EQ(Focused(), form_->Edit1);
-    EXPECT_EQ(form_->Edit1->selectedText(), "11,5");
+    EXPECT_EQ(form_->Edit1->SelectedText(), "11,5");
     QTest::keyClick(Window(), Qt::Key_2);
     EXPECT_EQ(form_->Edit1->Text(), "2");
 }
@@ -87,11 +87,11 @@ TEST_F(Form1KeysFixture, TabAndShiftTabWrapThroughTheEntriesSelectingAllAndReach
     for (TEdit* expected : forward) {
         QTest::keyClick(Window(), Qt::Key_Tab);
         EXPECT_EQ(Focused(), expected);
-        EXPECT_EQ(expected->selectedText(), expected->text());
+        EXPECT_EQ(expected->SelectedText(), expected->WholeText());
     }
     QTest::keyClick(Window(), Qt::Key_Backtab, Qt::ShiftModifier);
     EXPECT_EQ(Focused(), form_->Edit4);
-    EXPECT_EQ(form_->Edit4->selectedText(), "50");
+    EXPECT_EQ(form_->Edit4->SelectedText(), "50");
     // The Shift key itself is a key-down of its own; the Tab is not.
     for (const KeyDown& down : seen_) EXPECT_EQ(down.key, 16);
 }
@@ -99,9 +99,9 @@ TEST_F(Form1KeysFixture, TabAndShiftTabWrapThroughTheEntriesSelectingAllAndReach
 TEST_F(Form1KeysFixture, AClickPlacesTheCaretWithoutSelecting) {
     QTest::mouseClick(form_->Edit2, Qt::LeftButton, Qt::NoModifier, QPoint(40, 10));
     EXPECT_EQ(Focused(), form_->Edit2);
-    EXPECT_TRUE(form_->Edit2->selectedText().isEmpty());
+    EXPECT_TRUE(form_->Edit2->SelectedText().isEmpty());
     QTest::keyClick(Window(), Qt::Key_Tab);
-    EXPECT_EQ(form_->Edit3->selectedText(), "50");
+    EXPECT_EQ(form_->Edit3->SelectedText(), "50");
 }
 
 // A click into the window while another window is active. The platform asks
@@ -136,7 +136,7 @@ TEST(InactiveWindowClickTest, TheClickPlacesTheCaretAndTheActivationSelectsNothi
         form->show();
         if (c.activeBefore) {
             ASSERT_TRUE(QTest::qWaitForWindowActive(form.get())) << c.what;
-            ASSERT_EQ(form->Edit1->selectedText(), "11,5") << c.what;
+            ASSERT_EQ(form->Edit1->SelectedText(), "11,5") << c.what;
             other.activateWindow();
             ASSERT_TRUE(QTest::qWaitForWindowActive(&other)) << c.what;
         }
@@ -153,14 +153,14 @@ TEST(InactiveWindowClickTest, TheClickPlacesTheCaretAndTheActivationSelectsNothi
         form->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(form.get())) << c.what;
         EXPECT_EQ(QApplication::focusWidget(), edit) << c.what;
-        EXPECT_EQ(edit->selectedText().toStdString(), "") << c.what;
+        EXPECT_EQ(edit->SelectedText().toStdString(), "") << c.what;
         QTest::keyClick(form->windowHandle(), Qt::Key_X);
         EXPECT_EQ(edit->Text(), before + "x") << c.what;
         // Tab still selects the next entry's whole text.
         QTest::keyClick(form->windowHandle(), Qt::Key_Tab);
-        const auto* next = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        const auto* next = qobject_cast<TEdit*>(QApplication::focusWidget());
         ASSERT_NE(next, nullptr) << c.what;
-        EXPECT_EQ(next->selectedText().toStdString(), next->text().toStdString()) << c.what;
+        EXPECT_EQ(next->SelectedText().toStdString(), next->Text()) << c.what;
     }
 }
 
@@ -305,7 +305,7 @@ TEST_F(Form1KeysFixture, TheSelectionIsHiddenWhileTheErrorBoxIsOpen) {
     for (const auto& c : cases) {
         if (!c.shiftKeys.empty()) QTest::keyClick(Window(), Qt::Key_End);
         for (Qt::Key key : c.shiftKeys) QTest::keyClick(Window(), key, Qt::ShiftModifier);
-        ASSERT_EQ(form_->Edit1->selectedText(), c.selected) << c.what;
+        ASSERT_EQ(form_->Edit1->SelectedText(), c.selected) << c.what;
         ASSERT_TRUE(ShowsASelection(*form_->Edit1)) << c.what;
 
         bool shownUnderTheBox = true;
@@ -315,8 +315,8 @@ TEST_F(Form1KeysFixture, TheSelectionIsHiddenWhileTheErrorBoxIsOpen) {
         EXPECT_FALSE(shownUnderTheBox) << c.what;
         EXPECT_TRUE(QTest::qWaitForWindowActive(form_.get()));
         EXPECT_EQ(Focused(), form_->Edit1) << c.what;
-        EXPECT_EQ(form_->Edit1->selectedText(), c.selected) << c.what;
-        EXPECT_EQ(form_->Edit1->cursorPosition(), c.cursor) << c.what;
+        EXPECT_EQ(form_->Edit1->SelectedText(), c.selected) << c.what;
+        EXPECT_EQ(form_->Edit1->Caret(), c.cursor) << c.what;
         EXPECT_TRUE(ShowsASelection(*form_->Edit1)) << c.what;
     }
 }
@@ -369,7 +369,6 @@ TEST_F(Form1KeysFixture, TheSelectionOfALongTextIsHiddenWhileTheErrorBoxIsOpen) 
     QTest::keyClick(Window(), Qt::Key_End);
     QTest::keyClick(Window(), Qt::Key_Left, Qt::ShiftModifier);
     QTest::keyClick(Window(), Qt::Key_Left, Qt::ShiftModifier);
-    ASSERT_TRUE(form_->Edit1->HoldsLongText());
     ASSERT_TRUE(ShowsASelection(*form_->Edit1));
 
     std::optional<bool> shownUnderTheBox;

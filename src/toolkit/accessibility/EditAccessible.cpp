@@ -3,7 +3,6 @@
 #include "toolkit/entry/Edit.h"
 #include "toolkit/entry/EntryText.h"
 
-#include <QFontMetrics>
 #include <algorithm>
 
 namespace {
@@ -152,12 +151,8 @@ QString EditAccessible::textAfterOffset(int offset, QAccessible::TextBoundaryTyp
 }
 
 QRect EditAccessible::characterRect(int offset) const {
-    const QString character = text(offset, offset + 1);
-    const QRect caret = edit()->CaretRectAt(offset);
-    if (character.isEmpty() || caret.isNull()) return {};
-    const QFontMetrics metrics(edit()->font());
-    constexpr int kSlack = 5;  // the caret rectangle starts this far left of the caret
-    const QRect rect(caret.x() + kSlack, caret.y(), metrics.horizontalAdvance(character), metrics.height());
+    const QRect rect = edit()->CharacterRectAt(offset);
+    if (rect.isNull()) return {};
     return QRect(edit()->mapToGlobal(rect.topLeft()), rect.size());
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// What a screen reader reads and sets through an entry: its whole text, also
-// one the entry keeps itself because it is too long for the line edit.
+// What a screen reader reads and sets through an entry: its whole text, which
+// the entry holds itself (the line edit underneath holds none).
 
 #include <QAccessibleWidget>
 

@@ -11,6 +11,23 @@ namespace {
 
 __extension__ using Int128 = __int128;
 
+// A run of pixels from `first` to `last`, both included; empty when first > last.
+struct PixelSpan {
+    int first;
+    int last;
+};
+
+// A round pen tip as the span of offsets it covers in each of its rows, made
+// again only when the width changes. The tip is symmetric about its
+// diagonal, so the same spans are its columns.
+struct PenTip {
+    const PenTip& For(int width);
+
+    int width = 0;
+    int firstRow = 0;  // offset of the tip's top row from the point it is stamped at
+    std::vector<PixelSpan> rows;
+};
+
 // floor(numerator / denominator) for denominator > 0.
 std::int64_t FlooredQuotient(Int128 numerator, std::int64_t denominator) {
     Int128 quotient = numerator / denominator;
@@ -113,11 +130,10 @@ int PenTipFirstRow(int width) {
 // cover, in each of their rows, the run widened by that row of the tip; as
 // neighbouring points' tips overlap or touch in every row they share, the
 // union in each row is one span.
-void Stroke(QImage& image, std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1, PenTipSpans& cache,
-            int width, bool withEnd, QRgb color) {
+void Stroke(QImage& image, std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1, const PenTip& tip,
+            std::vector<PixelSpan>& lines, bool withEnd, QRgb color) {
     QRgb* const bits = reinterpret_cast<QRgb*>(image.bits());
     const qsizetype pixelsPerLine = image.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
-    const PenTipSpans& tip = cache.For(width);
     const bool alongX = (x1 > x0 ? x1 - x0 : x0 - x1) >= (y1 > y0 ? y1 - y0 : y0 - y1);
     // Lines are the rows of a shallow line, the columns of a steep one.
     const int lineCount = alongX ? image.height() : image.width();
@@ -125,13 +141,16 @@ void Stroke(QImage& image, std::int64_t x0, std::int64_t y0, std::int64_t x1, st
     const std::int64_t across0 = alongX ? y0 : x0;
     const std::int64_t across1 = alongX ? y1 : x1;
     const auto tipRows = static_cast<int>(tip.rows.size());
-    const auto firstLine = static_cast<int>(std::max<std::int64_t>(std::min(across0, across1) + tip.firstRow, 0));
-    const auto lastLine = static_cast<int>(
-        std::min<std::int64_t>(std::max(across0, across1) + tip.firstRow + tipRows - 1, lineCount - 1));
-    if (firstLine > lastLine) return;
+    // The lines the tip can reach, clipped to the image while still in 64
+    // bits: device coordinates of far points do not fit an int.
+    const std::int64_t reachedFirst = std::min(across0, across1) + tip.firstRow;
+    const std::int64_t reachedLast = std::max(across0, across1) + tip.firstRow + tipRows - 1;
+    if (reachedLast < 0 || reachedFirst >= lineCount) return;
+    const auto firstLine = static_cast<int>(std::max<std::int64_t>(reachedFirst, 0));
+    const auto lastLine = static_cast<int>(std::min<std::int64_t>(reachedLast, lineCount - 1));
 
-    std::vector<PixelSpan>& lines = cache.lines;
-    lines.resize(static_cast<std::size_t>(lineCount));
+    // Shared by both bitmaps: it only grows, so most lines find it sized.
+    if (lines.size() < static_cast<std::size_t>(lineCount)) lines.resize(static_cast<std::size_t>(lineCount));
     std::fill(lines.begin() + firstLine, lines.begin() + lastLine + 1, PixelSpan{lineLength, -1});
 
     bool inRun = false;
@@ -147,7 +166,7 @@ void Stroke(QImage& image, std::int64_t x0, std::int64_t y0, std::int64_t x1, st
             span.last = std::max(span.last, runLast + tip.rows[static_cast<std::size_t>(row)].last);
         }
     };
-    ForEachLinePoint(x0, y0, x1, y1, withEnd, width, image.size(), [&](int x, int y) {
+    ForEachLinePoint(x0, y0, x1, y1, withEnd, tip.width, image.size(), [&](int x, int y) {
         const int along = alongX ? x : y;
         const int across = alongX ? y : x;
         if (inRun && across == runAcross) {
@@ -179,9 +198,7 @@ void Stroke(QImage& image, std::int64_t x0, std::int64_t y0, std::int64_t x1, st
     }
 }
 
-}  // namespace
-
-const PenTipSpans& PenTipSpans::For(int requested) {
+const PenTip& PenTip::For(int requested) {
     if (width == requested) return *this;
     width = requested;
     firstRow = PenTipFirstRow(requested);
@@ -189,40 +206,46 @@ const PenTipSpans& PenTipSpans::For(int requested) {
     return *this;
 }
 
+}  // namespace
+
+struct TCanvas::Tips {
+    PenTip logical;
+    PenTip device;
+    std::vector<PixelSpan> lines;  // at least one per row (column) of either bitmap
+};
+
 TCanvas::TCanvas(QSize size, std::function<void()> changed)
-    : bitmap_(size, QImage::Format_RGB32), changed_(std::move(changed)) {
+    : bitmap_(size, QImage::Format_RGB32), changed_(std::move(changed)), tips_(std::make_unique<Tips>()) {
     bitmap_.fill(Qt::white);
 }
+
+TCanvas::~TCanvas() = default;
 
 void TCanvas::MoveTo(int x, int y) {
     penX_ = x;
     penY_ = y;
-    devicePenWidth_ = 0;
+    devicePen_.logicalWidth = 0;
 }
 
 void TCanvas::LineTo(int x, int y) {
     const QRgb color = ToQColor(Pen.Color).rgb();
     const int width = std::max(Pen.Width, 1);
     const bool wide = width > 1;
-    Stroke(bitmap_, penX_, penY_, x, y, tip_, width, wide, color);
+    Stroke(bitmap_, penX_, penY_, x, y, tips_->logical.For(width), tips_->lines, wide, color);
     if (!device_.isNull()) {
-        // A line mostly starts where the last one ended: its device position
-        // is kept, unless a move or another width came in between.
-        if (width != deviceWidthOf_) {
-            deviceWidthOf_ = width;
-            deviceWidth_ = DevicePenWidth(width, ratio_);
-        }
-        const auto anchor = [&](int logical) { return DeviceTipAnchor(logical, width, deviceWidth_, ratio_); };
-        if (devicePenWidth_ != width) {
-            devicePenX_ = anchor(penX_);
-            devicePenY_ = anchor(penY_);
+        const auto anchor = [&](int logical) { return DeviceTipAnchor(logical, width, devicePen_.width, ratio_); };
+        if (devicePen_.logicalWidth != width) {
+            devicePen_.width = DevicePenWidth(width, ratio_);
+            devicePen_.x = anchor(penX_);
+            devicePen_.y = anchor(penY_);
+            devicePen_.logicalWidth = width;
         }
         const std::int64_t toX = anchor(x);
         const std::int64_t toY = anchor(y);
-        Stroke(device_, devicePenX_, devicePenY_, toX, toY, deviceTip_, deviceWidth_, wide, color);
-        devicePenX_ = toX;
-        devicePenY_ = toY;
-        devicePenWidth_ = width;
+        Stroke(device_, devicePen_.x, devicePen_.y, toX, toY, tips_->device.For(devicePen_.width), tips_->lines, wide,
+               color);
+        devicePen_.x = toX;
+        devicePen_.y = toY;
     }
     penX_ = x;
     penY_ = y;
@@ -239,6 +262,5 @@ void TCanvas::SetDeviceRatio(double ratio) {
         device_.setDevicePixelRatio(ratio);
     }
     ratio_ = ratio;
-    deviceWidthOf_ = 0;
-    devicePenWidth_ = 0;
+    devicePen_.logicalWidth = 0;
 }

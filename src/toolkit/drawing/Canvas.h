@@ -6,30 +6,11 @@
 #include <QImage>
 #include <cstdint>
 #include <functional>
-#include <vector>
+#include <memory>
 
 struct TPen {
     TColor Color = clBlack;
     int Width = 1;  // pixels
-};
-
-// A run of pixels from `first` to `last`, both included; empty when first > last.
-struct PixelSpan {
-    int first;
-    int last;
-};
-
-// A round pen tip as the span of offsets it covers in each of its rows, made
-// again only when the width changes. The tip is symmetric about its
-// diagonal, so the same spans are its columns. `lines` is where a line's
-// rows (or columns) are gathered before they are filled.
-struct PenTipSpans {
-    const PenTipSpans& For(int width);
-
-    int width = 0;
-    int firstRow = 0;  // offset of the tip's top row from the point it is stamped at
-    std::vector<PixelSpan> rows;
-    std::vector<PixelSpan> lines;
 };
 
 // The drawing surface of an image: its bitmap, pen and current position.
@@ -40,6 +21,7 @@ class TCanvas {
 public:
     // A white bitmap of this size; `changed` runs after every drawing.
     TCanvas(QSize size, std::function<void()> changed);
+    ~TCanvas();
 
     TPen Pen;
 
@@ -47,7 +29,7 @@ public:
     // Solid line from the current position to (x, y), not antialiased: a
     // 1-pixel pen covers every pixel but the end point, a wider pen is centred
     // on the line with round ends. Clipped to the bitmap, any 32-bit coordinate
-    // is allowed. (x, y) becomes the current position.
+    // is allowed, at any device ratio. (x, y) becomes the current position.
     void LineTo(int x, int y);
 
     // The drawing in logical pixels, one per chart pixel.
@@ -63,20 +45,26 @@ public:
     const QImage& DeviceBitmap() const { return device_.isNull() ? bitmap_ : device_; }
 
 private:
+    // The pen on the device bitmap: its width there and where the last line
+    // ended, both for lines of one logical width. A line mostly starts where
+    // the last one ended, so its device place is carried instead of worked
+    // out again.
+    struct DevicePen {
+        int logicalWidth = 0;  // 0: not placed since the last move or ratio change
+        int width = 1;         // device pixels
+        std::int64_t x = 0;
+        std::int64_t y = 0;
+    };
+    // The pen tips as spans and a line's rows before they are filled; only
+    // the drawing code knows them.
+    struct Tips;
+
     QImage bitmap_;
     QImage device_;  // null at ratio 1
     double ratio_ = 1.0;
     std::function<void()> changed_;
-    PenTipSpans tip_;
-    PenTipSpans deviceTip_;
+    std::unique_ptr<Tips> tips_;
     int penX_ = 0;
     int penY_ = 0;
-    // The device pen width for the logical width deviceWidthOf_ (0: none yet).
-    int deviceWidthOf_ = 0;
-    int deviceWidth_ = 1;
-    // The pen position on the device bitmap, as placed for a pen of the
-    // logical width devicePenWidth_ (0: not placed since the last move).
-    int devicePenWidth_ = 0;
-    std::int64_t devicePenX_ = 0;
-    std::int64_t devicePenY_ = 0;
+    DevicePen devicePen_;
 };

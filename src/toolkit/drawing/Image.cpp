@@ -1,6 +1,5 @@
 #include "toolkit/drawing/Image.h"
 
-#include <QEvent>
 #include <QPainter>
 #include <QWindow>
 
@@ -29,26 +28,9 @@ TCanvas& TImage::Canvas() {
     return *canvas_;
 }
 
-// Qt 6.4 tells a widget of a new screen (and so perhaps a new ratio) only by
-// ScreenChangeInternal; 6.6 adds DevicePixelRatioChange for a scale change on
-// the same screen. Either way the paint that follows takes the new ratio.
-bool TImage::event(QEvent* event) {
-    switch (event->type()) {
-    case QEvent::ScreenChangeInternal:
-#if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
-    case QEvent::DevicePixelRatioChange:
-#endif
-        update();
-        break;
-    default:
-        break;
-    }
-    return QWidget::event(event);
-}
-
 // Without a picture the control draws nothing and the form's background shows.
-// The ratio is read again here because a scale change need not announce
-// itself to the widget before the window repaints at the new ratio.
+// Qt repaints the whole window when its ratio changes (another screen, a new
+// scale), so the ratio read here is all the control needs to follow it.
 void TImage::paintEvent(QPaintEvent*) {
     if (!canvas_) return;
     canvas_->SetDeviceRatio(ScreenRatio(*this));

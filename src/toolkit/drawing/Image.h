@@ -18,7 +18,6 @@ public:
     bool HasPicture() const { return canvas_.has_value(); }
 
 protected:
-    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:

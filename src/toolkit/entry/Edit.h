@@ -1,19 +1,19 @@
 #pragma once
-// A single-line text entry with a key-down event.
+// A single-line text entry with a key-down event. It holds a text of any
+// length whole: the text lives in its buffer, and the entry draws only the
+// part in view, with the line edit's frame, margins and scrolling.
 
-#include "toolkit/entry/EditHistory.h"
+#include "toolkit/entry/EditBuffer.h"
+#include "toolkit/entry/EditView.h"
 
 #include <QBasicTimer>
-#include <QClipboard>
-#include <QInputMethodEvent>
+#include <QDeadlineTimer>
 #include <QLineEdit>
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 
-class QTextLayout;
 using TObject = QObject;
 
 struct TShiftState {
@@ -22,19 +22,12 @@ struct TShiftState {
     bool Ctrl = false;
 };
 
-// Sender, virtual key code (13 Enter, 27 Escape, letters and digits as their
-// upper-case ASCII codes), modifiers. Setting the key to 0 stops the entry's
-// own handling of the key.
+// Sender, virtual key code (VirtualKeyCode), modifiers. Setting the key to 0
+// stops the entry's own handling of the key.
 using TKeyEvent = std::function<void(TObject* sender, std::uint16_t& key, TShiftState shift)>;
 
-// The virtual key code of a Qt key; 0 for a key without one.
-std::uint16_t VirtualKeyCode(int qtKey, Qt::KeyboardModifiers modifiers);
-
-// Texts up to this many UTF-16 units are the line edit's own; a longer one the
-// entry keeps, edits and draws itself, laying out only what is in view. The
-// line edit lays out and draws the whole text on every repaint.
-inline constexpr qsizetype kLongTextLength = 4096;
-
+// A line edit only for its frame, its style and its place among the widgets:
+// the line edit's own text stays empty, so its text accessors read nothing.
 class TEdit : public QLineEdit {
     Q_OBJECT
 public:
@@ -52,34 +45,29 @@ public:
     // controls to take the focus or to be clicked while the window is inactive.
     std::function<bool()> TakeWindowFirstFocus;
 
-    // The whole text and its selection, whoever holds them; positions in UTF-16 units.
-    QString WholeText() const;
-    qsizetype TextLength() const;
+    // The whole text and its selection; positions in UTF-16 units.
+    const QString& WholeText() const { return buffer_.Text(); }
+    qsizetype TextLength() const { return buffer_.Text().size(); }
     QString TextRange(qsizetype start, qsizetype end) const;
-    qsizetype Caret() const;
-    qsizetype Anchor() const;
+    QString SelectedText() const { return buffer_.SelectedText(); }
+    qsizetype Caret() const { return buffer_.Caret(); }
+    qsizetype Anchor() const { return buffer_.Anchor(); }
+    const EditHistory& History() const { return buffer_.History(); }
     void SelectRange(qsizetype anchor, qsizetype caret);
+    // An edit from outside the keyboard (a screen reader): one undo step, the caret after the new text.
+    void Replace(qsizetype position, qsizetype length, const QString& text);
 
-    // Every edit that does not come from the line edit's own typing goes through
-    // here: one undo step, the caret after the new text.
-    void Replace(qsizetype position, qsizetype length, const QString& text, EditKind kind = EditKind::Other);
-    void PasteFrom(QClipboard::Mode mode);
-    void UndoStep();
-    void RedoStep();
-    const EditHistory& History() const { return history_; }
-
-    // True while the text is too long for the line edit and the entry draws it itself.
-    bool HoldsLongText() const { return long_.has_value(); }
-    // The rectangle of the caret at a text position, where it is in view.
+    // Where the caret stands at a text position and the character there,
+    // while they are in view (as last painted); empty otherwise.
     QRect CaretRectAt(qsizetype position) const;
-
-    // A long text shows an input method a window around the caret.
-    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+    QRect CharacterRectAt(qsizetype position) const;
     // The text position nearest to a point of the entry.
-    qsizetype PositionAt(QPoint point);
+    qsizetype PositionAt(QPoint point) const;
+
+    // An input method sees a window of the text around the caret.
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
 protected:
-    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
@@ -94,60 +82,23 @@ protected:
     void timerEvent(QTimerEvent* event) override;
 
 private:
-    // A long text with its caret, selection and what part of it is in view.
-    struct LongText {
-        QString text;
-        qsizetype anchor = 0;
-        qsizetype caret = 0;
-        qsizetype viewStart = 0;  // first character at or left of the view's left edge
-        int viewShift = 0;        // pixels of that character and its followers left of the edge
-        QString preedit;
-        int preeditCursor = 0;
-        QList<QInputMethodEvent::Attribute> preeditAttributes;
-        bool caretShown = true;
-        bool dragging = false;
-    };
-    // The laid-out part of a long text around the view.
-    struct ViewLayout {
-        std::unique_ptr<QTextLayout> layout;
-        qsizetype start;
-        qsizetype end;
-        QPoint topLeft;  // where the layout's origin is drawn
-        QRect clip;
-    };
-
-    void HandleLongTextKey(QKeyEvent* event);
-    void MoveCaret(qsizetype position, bool extend);
-    void ReplaceSelection(const QString& text, EditKind kind);
-    void SetWholeText(const QString& text, qsizetype anchor, qsizetype caret);
-    void ApplyStep(const std::optional<TextReplacement>& step);
-    void RecordLineEditChange(const QString& now);
-    void ClearLineEditHistory();
+    // After every edit: repaint, the caret shown, the screen reader and the input method told.
+    void ShowChange(const EditChange& change);
     void RestartCaretBlink();
-    void ContentsGeometry(QRect& clip, QRect& line, const QString& shown) const;
-    ViewLayout LayOutView() const;
-    std::unique_ptr<QTextLayout> LayOut(qsizetype start, qsizetype end) const;
-    qsizetype ChunkEnd(qsizetype start, int width) const;
-    qsizetype ChunkStart(qsizetype end, int width) const;
-    void ScrollToCaret() const;
-    void CopySelection(QClipboard::Mode mode) const;
-    void NotifyAccessibleText(const QString& before);
+    ViewFrame Frame() const;
+
+    EditBuffer buffer_;
+    EditView view_;
+    QBasicTimer caretBlink_;
+    bool caretShown_ = true;
+    // A press within this time after a double click, near it, selects all.
+    QDeadlineTimer tripleClick_;
+    QPoint tripleClickAt_;
 
     // The selection put aside while the window is inactive, as anchor and caret.
     struct HiddenSelection {
         qsizetype anchor;
-        qsizetype cursor;
+        qsizetype caret;
     };
     std::optional<HiddenSelection> hiddenSelection_;
-
-    // Long texts only; the view moves during painting, like the line edit's.
-    mutable std::optional<LongText> long_;
-    QBasicTimer caretBlink_;
-
-    EditHistory history_;
-    QString lineEditText_;           // the line edit's text as last seen, to record its edits
-    qsizetype lineEditChanges_ = 0;  // characters its own undo list holds
-    EditKind keyKind_ = EditKind::Other;
-    bool applying_ = false;
-    bool preeditActive_ = false;
 };

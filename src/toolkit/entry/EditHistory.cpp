@@ -67,8 +67,9 @@ std::optional<TextReplacement> EditHistory::MoveStep(std::deque<Step>& from, std
     if (from.empty()) return std::nullopt;
     Step step = std::move(from.back());
     from.pop_back();
-    TextReplacement replacement{step.position, step.*inText, std::move(step.kept)};
-    step.kept = text.mid(step.position, step.*inText);
+    TextReplacement replacement{step.position, step.*inText, std::move(step.kept),
+                                text.mid(step.position, step.*inText)};
+    step.kept = replacement.Replaced;
     stored_ += step.kept.size() - replacement.Text.size();
     to.push_back(std::move(step));
     separated_ = true;

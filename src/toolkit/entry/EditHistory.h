@@ -10,11 +10,13 @@
 // join the step before them, so a typed run undoes at once.
 enum class EditKind { Typing, Backspace, DeleteForward, Other };
 
-// Replace the text's characters [Position, Position + Length) by Text.
+// Replace the text's characters [Position, Position + Length), which are
+// Replaced, by Text.
 struct TextReplacement {
     qsizetype Position;
     qsizetype Length;
     QString Text;
+    QString Replaced;
 };
 
 // A step keeps only what the current text no longer holds: an applied step

@@ -1,12 +1,8 @@
-// How the entry draws a long text: only the part in view is laid out, with
-// the line edit's style primitives, margins and scrolling.
-#include "toolkit/entry/Edit.h"
-#include "toolkit/entry/EntryText.h"
+#include "toolkit/entry/EditView.h"
 
+#include <QFontMetrics>
 #include <QPainter>
-#include <QStyle>
-#include <QStyleOptionFrame>
-#include <QTextLayout>
+#include <QPalette>
 #include <algorithm>
 
 namespace {
@@ -14,38 +10,43 @@ namespace {
 // The most characters laid out for the view: more than any entry shows, even
 // of the narrowest signs, but a bound for a run of characters without width.
 constexpr qsizetype kMostLaidOut = 1 << 16;
+// The line edit keeps this many pixels free at each side of its line.
+constexpr int kHorizontalMargin = 2;
+// The line edit's caret rectangle reaches this far left of the caret.
+constexpr int kCaretSlack = 5;
 
-}  // namespace
-
-// The rectangles of the line edit's own painting: the contents inside the
-// frame, and the line of text centred in it with two pixels at each side; the
-// line is as high as the font or the shown text, whichever is higher.
-void TEdit::ContentsGeometry(QRect& clip, QRect& line, const QString& shown) const {
-    QStyleOptionFrame panel;
-    initStyleOption(&panel);
-    clip = style()->subElementRect(QStyle::SE_LineEditContents, &panel, this).marginsRemoved(textMargins());
-    const QFontMetrics metrics = fontMetrics();
+// The line of text centred in the contents, as high as the font or the shown
+// text, whichever is higher.
+QRect LineRect(const ViewFrame& frame, const QString& shown) {
+    const QFontMetrics metrics(frame.Font);
     const int height = std::max(metrics.boundingRect(shown).height(), metrics.height());
-    constexpr int kHorizontalMargin = 2;
-    line = QRect(clip.x() + kHorizontalMargin, clip.y() + (clip.height() - height + 1) / 2,
-                 clip.width() - 2 * kHorizontalMargin, height);
+    const QRect& contents = frame.Contents;
+    return QRect(contents.x() + kHorizontalMargin, contents.y() + (contents.height() - height + 1) / 2,
+                 contents.width() - 2 * kHorizontalMargin, height);
 }
 
-std::unique_ptr<QTextLayout> TEdit::LayOut(qsizetype start, qsizetype end) const {
-    const LongText& t = *long_;
-    auto layout = std::make_unique<QTextLayout>(DisplayPart(t.text, start, end), font());
+int LineWidth(const ViewFrame& frame) {
+    return LineRect(frame, QString()).width();
+}
+
+// Pixels between the entry's edge and its line of text, at each side: what
+// stands there is drawn in the margin and can be clicked.
+int EdgeToLine(const ViewFrame& frame) {
+    return LineRect(frame, QString()).x();
+}
+
+std::unique_ptr<QTextLayout> LayOut(const EditBuffer& buffer, const ViewFrame& frame, qsizetype start, qsizetype end) {
+    auto layout = std::make_unique<QTextLayout>(DisplayPart(buffer.Text(), start, end), frame.Font);
     QTextOption option = layout->textOption();
-    option.setTextDirection(layoutDirection());
+    option.setTextDirection(frame.Direction);
     option.setFlags(QTextOption::IncludeTrailingSpaces);
     layout->setTextOption(option);
-    if (!t.preedit.isEmpty() && t.caret >= start && t.caret <= end) {
-        const int at = static_cast<int>(t.caret - start);
-        layout->setPreeditArea(at, t.preedit);
-        QList<QTextLayout::FormatRange> formats;
-        for (const QInputMethodEvent::Attribute& attribute : t.preeditAttributes) {
-            const QTextCharFormat format = attribute.value.value<QTextFormat>().toCharFormat();
-            if (format.isValid()) formats.append({at + attribute.start, attribute.length, format});
-        }
+    const Composition& composing = buffer.Composing();
+    if (!composing.Text.isEmpty() && buffer.Caret() >= start && buffer.Caret() <= end) {
+        const int at = static_cast<int>(buffer.Caret() - start);
+        layout->setPreeditArea(at, composing.Text);
+        QList<QTextLayout::FormatRange> formats = composing.Formats;
+        for (QTextLayout::FormatRange& format : formats) format.start += at;
         layout->setFormats(formats);
     }
     layout->beginLayout();
@@ -54,128 +55,130 @@ std::unique_ptr<QTextLayout> TEdit::LayOut(qsizetype start, qsizetype end) const
     return layout;
 }
 
+qreal NaturalWidth(const EditBuffer& buffer, const ViewFrame& frame, qsizetype start, qsizetype end) {
+    return LayOut(buffer, frame, start, end)->lineAt(0).naturalTextWidth();
+}
+
 // Grows the part from `start` until it is at least `width` pixels wide or reaches the end.
-qsizetype TEdit::ChunkEnd(qsizetype start, int width) const {
-    const QString& text = long_->text;
+qsizetype ChunkEnd(const EditBuffer& buffer, const ViewFrame& frame, qsizetype start, int width) {
+    const QString& text = buffer.Text();
     for (qsizetype count = 64;; count *= 2) {
         const qsizetype end = CharacterStart(text, start + count);
         if (end >= text.size()) return text.size();
-        if (count >= kMostLaidOut || LayOut(start, end)->lineAt(0).naturalTextWidth() >= width) return end;
+        if (count >= kMostLaidOut || NaturalWidth(buffer, frame, start, end) >= width) return end;
     }
 }
 
 // The same towards the front: where a part that ends at `end` must start.
-qsizetype TEdit::ChunkStart(qsizetype end, int width) const {
-    const QString& text = long_->text;
+qsizetype ChunkStart(const EditBuffer& buffer, const ViewFrame& frame, qsizetype end, int width) {
+    const QString& text = buffer.Text();
     for (qsizetype count = 64;; count *= 2) {
         const qsizetype start = CharacterStart(text, end - count);
         if (start <= 0) return 0;
-        if (count >= kMostLaidOut || LayOut(start, end)->lineAt(0).naturalTextWidth() >= width) return start;
+        if (count >= kMostLaidOut || NaturalWidth(buffer, frame, start, end) >= width) return start;
     }
 }
 
-// The line edit's scrolling, counted from a character instead of the line's
-// start: the caret stays in view, moving the view as little as it can, and
-// the end of the text does not leave room at the right.
-void TEdit::ScrollToCaret() const {
-    LongText& t = *long_;
-    QRect clip;
-    QRect line;
-    ContentsGeometry(clip, line, QString());
-    const int width = line.width();
-    const auto alignRightAt = [&](qsizetype position, int extra) {
-        t.viewStart = ChunkStart(position, width);
-        const int x = qRound(LayOut(t.viewStart, position)->lineAt(0).naturalTextWidth());
-        t.viewShift = std::max(0, x + extra - width + 1);
-    };
-    if (t.caret < t.viewStart) {
-        t.viewStart = t.caret;
-        t.viewShift = 0;
-    }
-    const qsizetype end = ChunkEnd(t.viewStart, t.viewShift + width);
-    const auto layout = LayOut(t.viewStart, end);
-    const QTextLine textLine = layout->lineAt(0);
-    if (t.caret > end || qRound(textLine.cursorToX(static_cast<int>(t.caret - t.viewStart))) - t.viewShift >= width) {
-        alignRightAt(t.caret, 0);
-    } else if (end == t.text.size() && (t.viewStart > 0 || t.viewShift > 0)) {
-        const int used = qRound(textLine.naturalTextWidth()) + 1;
-        if (used - t.viewShift < width) alignRightAt(end, 1);
-    }
+// Where the part from `start` ends when its first `shift` pixels are left of
+// the view: past the entry's right edge.
+qsizetype ShownEnd(const EditBuffer& buffer, const ViewFrame& frame, qsizetype start, int shift) {
+    return ChunkEnd(buffer, frame, start, shift + LineWidth(frame) + EdgeToLine(frame));
 }
 
-TEdit::ViewLayout TEdit::LayOutView() const {
-    ScrollToCaret();
-    const LongText& t = *long_;
-    QRect clip;
-    QRect line;
-    ContentsGeometry(clip, line, QString());
-    const qsizetype end = ChunkEnd(t.viewStart, t.viewShift + line.width());
-    auto layout = LayOut(t.viewStart, end);
-    ContentsGeometry(clip, line, layout->text() + t.preedit);
+}  // namespace
+
+ShownText::ShownText(const EditBuffer& buffer, const ViewFrame& frame, qsizetype start, int shift)
+    : buffer_(buffer),
+      frame_(frame),
+      start_(start),
+      end_(ShownEnd(buffer, frame, start, shift)),
+      layout_(LayOut(buffer, frame, start_, end_)) {
+    const QRect line = LineRect(frame, layout_->text() + buffer.Composing().Text);
     // Keeps the baseline where the line edit has it whatever the script.
-    const int ascentShift = qRound(layout->lineAt(0).ascent()) - fontMetrics().ascent();
-    const QPoint topLeft = line.topLeft() - QPoint(t.viewShift, ascentShift);
-    return {std::move(layout), t.viewStart, end, topLeft, clip};
+    const int ascentShift = qRound(layout_->lineAt(0).ascent()) - QFontMetrics(frame.Font).ascent();
+    topLeft_ = line.topLeft() - QPoint(shift, ascentShift);
 }
 
-QRect TEdit::CaretRectAt(qsizetype position) const {
-    constexpr int kSlack = 5;  // the line edit's caret rectangle reaches this far to the left
-    QStyleOptionFrame panel;
-    initStyleOption(&panel);
-    const int caretWidth = style()->pixelMetric(QStyle::PM_TextCursorWidth, &panel, this);
-    if (!long_) {
-        const QRect caret = cursorRect();
-        if (position == cursorPosition()) return caret;
-        QTextLayout layout(DisplayPart(QLineEdit::text(), 0, QLineEdit::text().size()), font());
-        layout.beginLayout();
-        const QTextLine line = layout.createLine();
-        layout.endLayout();
-        const int shift = qRound(line.cursorToX(static_cast<int>(position))) - qRound(line.cursorToX(cursorPosition()));
-        return caret.translated(shift, 0);
-    }
-    const ViewLayout view = LayOutView();
-    if (position < view.start || position > view.end) return {};
-    const QTextLine line = view.layout->lineAt(0);
-    const int x = qRound(line.cursorToX(static_cast<int>(position - view.start)));
-    return QRect(view.topLeft.x() + x - kSlack, view.topLeft.y(), caretWidth + 9, qRound(line.height()) + 1);
+std::optional<int> ShownText::CaretX(qsizetype position) const {
+    if (position < start_ || position > end_) return std::nullopt;
+    return topLeft_.x() + qRound(layout_->lineAt(0).cursorToX(static_cast<int>(position - start_)));
 }
 
-qsizetype TEdit::PositionAt(QPoint point) {
-    if (!long_) return cursorPositionAt(point);
-    const ViewLayout view = LayOutView();
-    const int x = view.layout->lineAt(0).xToCursor(point.x() - view.topLeft.x());
-    return CharacterStart(long_->text, view.start + x);
+QRect ShownText::CaretRect(qsizetype position) const {
+    const std::optional<int> x = CaretX(position);
+    if (!x) return {};
+    return QRect(*x - kCaretSlack, topLeft_.y(), frame_.CaretWidth + 9, qRound(layout_->lineAt(0).height()) + 1);
 }
 
-// The line edit's painting (frame, selection, text, caret) for the part in view.
-void TEdit::paintEvent(QPaintEvent* event) {
-    if (!long_) {
-        QLineEdit::paintEvent(event);
-        return;
-    }
-    QPainter painter(this);
-    QStyleOptionFrame panel;
-    initStyleOption(&panel);
-    style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &painter, this);
-    const ViewLayout view = LayOutView();
-    painter.setClipRect(view.clip);
-    painter.setPen(palette().text().color());
-    const LongText& t = *long_;
+QRect ShownText::CharacterRect(qsizetype position) const {
+    const QString character = buffer_.Text().mid(position, 1);
+    const std::optional<int> x = CaretX(position);
+    if (character.isEmpty() || !x) return {};
+    const QFontMetrics metrics(frame_.Font);
+    return QRect(*x, topLeft_.y(), metrics.horizontalAdvance(character), metrics.height());
+}
+
+qsizetype ShownText::PositionAt(int x) const {
+    return CharacterStart(buffer_.Text(), start_ + layout_->lineAt(0).xToCursor(x - topLeft_.x()));
+}
+
+void ShownText::Draw(QPainter& painter, const QPalette& palette, bool withCaret) const {
+    painter.setClipRect(frame_.Contents);
+    painter.setPen(palette.text().color());
     QList<QTextLayout::FormatRange> selections;
-    const qsizetype selectionStart = std::max(std::min(t.anchor, t.caret), view.start);
-    const qsizetype selectionEnd = std::min(std::max(t.anchor, t.caret), view.end);
+    const qsizetype selectionStart = std::max(buffer_.SelectionStart(), start_);
+    const qsizetype selectionEnd = std::min(buffer_.SelectionEnd(), end_);
     if (selectionStart < selectionEnd) {
         QTextLayout::FormatRange selection;
-        selection.start = static_cast<int>(selectionStart - view.start);
+        selection.start = static_cast<int>(selectionStart - start_);
         selection.length = static_cast<int>(selectionEnd - selectionStart);
-        selection.format.setBackground(palette().brush(QPalette::Highlight));
-        selection.format.setForeground(palette().brush(QPalette::HighlightedText));
+        selection.format.setBackground(palette.brush(QPalette::Highlight));
+        selection.format.setForeground(palette.brush(QPalette::HighlightedText));
         selections.append(selection);
     }
-    view.layout->draw(&painter, view.topLeft, selections, view.clip);
-    if (hasFocus() && t.caretShown && !isReadOnly() && t.caret >= view.start && t.caret <= view.end) {
-        const int caretWidth = style()->pixelMetric(QStyle::PM_TextCursorWidth, &panel, this);
-        const int at = static_cast<int>(t.caret - view.start) + (t.preedit.isEmpty() ? 0 : t.preeditCursor);
-        view.layout->drawCursor(&painter, view.topLeft, at, caretWidth);
+    layout_->draw(&painter, topLeft_, selections, frame_.Contents);
+    const qsizetype caret = buffer_.Caret();
+    if (withCaret && caret >= start_ && caret <= end_) {
+        const Composition& composing = buffer_.Composing();
+        const int at = static_cast<int>(caret - start_) + (composing.Text.isEmpty() ? 0 : composing.Cursor);
+        layout_->drawCursor(&painter, topLeft_, at, frame_.CaretWidth);
     }
+}
+
+void EditView::ScrollToCaret(const EditBuffer& buffer, const ViewFrame& frame) {
+    const QString& text = buffer.Text();
+    const qsizetype caret = buffer.Caret();
+    const int width = LineWidth(frame);
+    const auto alignRightAt = [&](qsizetype position, int extra) {
+        start_ = ChunkStart(buffer, frame, position, width);
+        const int x = qRound(NaturalWidth(buffer, frame, start_, position));
+        shift_ = std::max(0, x + extra - width + 1);
+    };
+    const bool startPastTheText = start_ > text.size();
+    start_ = CharacterStart(text, start_);
+    const qsizetype end = ShownEnd(buffer, frame, start_, shift_);
+    const auto layout = LayOut(buffer, frame, start_, end);
+    const QTextLine line = layout->lineAt(0);
+    const bool reachesTheEnd = end == text.size();
+    const int used = qRound(line.naturalTextWidth()) + 1;
+    // The text shrank under the view: the view starts after its end.
+    const bool pastTheEnd = startPastTheText || (reachesTheEnd && shift_ >= used);
+    int caretX = width;
+    if (caret < start_)
+        caretX = -1;
+    else if (caret <= end)
+        caretX = qRound(line.cursorToX(static_cast<int>(caret - start_))) - shift_;
+    if (caretX >= width) {
+        alignRightAt(caret, 0);
+    } else if (caretX < 0 && !pastTheEnd) {
+        // The caret at the left edge, with what stands left of it laid out.
+        start_ = ChunkStart(buffer, frame, caret, EdgeToLine(frame));
+        shift_ = qRound(NaturalWidth(buffer, frame, start_, caret));
+    } else if (reachesTheEnd && used - shift_ < width && (start_ > 0 || shift_ > 0)) {
+        alignRightAt(text.size(), 1);
+    }
+}
+
+ShownText EditView::Shown(const EditBuffer& buffer, const ViewFrame& frame) const {
+    return ShownText(buffer, frame, std::min(start_, buffer.Text().size()), shift_);
 }

@@ -1,15 +1,37 @@
 #include "toolkit/entry/EntryText.h"
 
+#include <QStringView>
+#include <QTextBoundaryFinder>
 #include <algorithm>
+#include <string_view>
 
 namespace {
 
-enum class CharClass { Blank, Word, Sign };
+// The signs that end a word for the line edit's word steps; every other
+// character that is not a blank belongs to a word.
+constexpr char16_t kWordSeparators[] = u".,?!@#$:;-<>[](){}=/+%&^*'\"`~|\\";
+
+enum class CharClass { Blank, Word, Separator };
 
 CharClass ClassOf(QChar c) {
     if (c.isSpace()) return CharClass::Blank;
-    if (c.isLetterOrNumber() || c.isMark() || c.isSurrogate() || c == QLatin1Char('_')) return CharClass::Word;
-    return CharClass::Sign;
+    if (std::u16string_view(kWordSeparators).find(c.unicode()) != std::u16string_view::npos)
+        return CharClass::Separator;
+    return CharClass::Word;
+}
+
+// Characters looked at on each side of a position for the edge of the
+// character there; no letter with its marks that anyone types is longer.
+constexpr qsizetype kClusterReach = 64;
+
+qsizetype CharacterEdge(const QString& text, qsizetype position, bool forward) {
+    const qsizetype start = std::max<qsizetype>(0, position - kClusterReach);
+    const qsizetype end = std::min(text.size(), position + kClusterReach);
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, QStringView(text).mid(start, end - start));
+    finder.setPosition(position - start);
+    const qsizetype edge = forward ? finder.toNextBoundary() : finder.toPreviousBoundary();
+    if (edge < 0) return forward ? end : start;
+    return start + edge;
 }
 
 }  // namespace
@@ -24,12 +46,15 @@ qsizetype CharacterStart(const QString& text, qsizetype position) {
 
 qsizetype NextCharacter(const QString& text, qsizetype position) {
     if (position >= text.size()) return text.size();
-    if (text[position].isHighSurrogate() && position + 1 < text.size() && text[position + 1].isLowSurrogate())
-        return position + 2;
-    return position + 1;
+    return CharacterEdge(text, std::max<qsizetype>(position, 0), true);
 }
 
 qsizetype PreviousCharacter(const QString& text, qsizetype position) {
+    if (position <= 0) return 0;
+    return CharacterEdge(text, std::min(position, text.size()), false);
+}
+
+qsizetype PreviousCodePoint(const QString& text, qsizetype position) {
     if (position <= 0) return 0;
     if (text[position - 1].isLowSurrogate() && position >= 2 && text[position - 2].isHighSurrogate())
         return position - 2;
@@ -54,6 +79,14 @@ qsizetype PreviousWordStart(const QString& text, qsizetype position) {
         while (i > 0 && ClassOf(text[i - 1]) == run) --i;
     }
     return i;
+}
+
+TextRange WordToSelectAt(const QString& text, qsizetype position) {
+    const qsizetype at = std::clamp<qsizetype>(position, 0, text.size());
+    const qsizetype start = PreviousWordStart(text, std::min(at + 1, text.size()));
+    qsizetype end = NextWordStart(text, start);
+    while (end > at && text[end - 1].isSpace()) --end;
+    return {start, end};
 }
 
 TextRange WordAt(const QString& text, qsizetype position) {

@@ -2,15 +2,13 @@
 
 #include "core/FloatEnv.h"
 #include "toolkit/drawing/Font.h"
+#include "toolkit/shell/PlatformStart.h"
 
 #include <QEvent>
 #include <QFile>
 #include <QIcon>
 #include <QWidget>
 #include <QWindow>
-
-#include <unistd.h>
-#include <utility>
 
 TApplication* Application = nullptr;
 
@@ -60,7 +58,6 @@ TApplication::TApplication(int&, char** argv, std::string_view desktopId)
     : desktopId_(desktopId),
       program_(ProgramName(argv[0])),
       platform_(PlatformOrEnd(program_)),
-      compositorConnection_(ConnectToPlatformCompositor(platform_, CurrentPlatformSettings())),
       platformStart_(program_, platform_),
       qt_(QtArguments(argv[0]), qtArgv_.data()) {
     platformStart_.Release();
@@ -99,11 +96,6 @@ int& TApplication::QtArguments(char* program) {
 TApplication::~TApplication() {
     forms_.clear();
     if (Application == this) Application = nullptr;
-    if (compositorConnection_ >= 0) close(compositorConnection_);
-}
-
-int TApplication::TakeCompositorConnection() {
-    return std::exchange(compositorConnection_, -1);
 }
 
 void TApplication::Run(ShowRequest request) {

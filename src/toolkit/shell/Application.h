@@ -2,7 +2,7 @@
 // The application object: title, forms and the event loop.
 
 #include "toolkit/shell/Desktop.h"
-#include "toolkit/shell/PlatformStart.h"
+#include "toolkit/shell/PlatformStartFallback.h"
 
 #include <QApplication>
 #include <array>
@@ -37,12 +37,6 @@ public:
     template <class Form>
     void CreateForm(Form*& reference);
 
-    // On Wayland, a connection of the program's own to the compositor, opened
-    // before Qt's so that it hangs up first when the compositor ends (see
-    // ConnectToPlatformCompositor); -1 on other platforms and once taken.
-    // The caller closes it.
-    int TakeCompositorConnection();
-
     // Runs whenever the desktop announces changed settings (locale, theme,
     // palette; on Windows every settings-change and taskbar-created message).
     std::function<void()> OnSettingsChange;
@@ -59,7 +53,6 @@ private:
     std::string desktopId_;
     std::string program_;
     std::string platform_;  // decided before Qt starts, and handed to it
-    int compositorConnection_;
     std::string resourceNameOption_ = "-name";
     std::string platformOption_ = "-platform";
     std::array<char*, 6> qtArgv_{};

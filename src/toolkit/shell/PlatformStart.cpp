@@ -1,6 +1,7 @@
 #include "toolkit/shell/PlatformStart.h"
 
-#include <QByteArray>
+#include "toolkit/shell/DisplayAnswers.h"
+
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -9,18 +10,10 @@
 #include <QString>
 #include <QtGlobal>
 
-#include <xcb/xcb.h>
-
-#include <atomic>
-#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
-#include <memory>
 #include <set>
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
 #include <utility>
 
 namespace {
@@ -79,50 +72,9 @@ std::set<std::string> InstalledPlatforms(const std::vector<std::string>& pluginD
     return keys;
 }
 
-bool XDisplayAnswers(const std::string& display) {
-    xcb_connection_t* connection = xcb_connect(display.c_str(), nullptr);
-    const bool answers = xcb_connection_has_error(connection) == 0;
-    xcb_disconnect(connection);
-    return answers;
-}
-
-// A compositor listens on a socket named by WAYLAND_DISPLAY, relative to
-// XDG_RUNTIME_DIR unless it is a path.
-int ConnectToCompositor(const std::string& display, const std::optional<std::string>& runtimeDir) {
-    std::string path = display;
-    if (!display.starts_with('/')) {
-        if (!IsGiven(runtimeDir)) return -1;
-        path = *runtimeDir + "/" + display;
-    }
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    if (path.size() >= sizeof address.sun_path) return -1;
-    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
-    const int connection = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (connection < 0) return -1;
-    int result;
-    do {
-        result = connect(connection, reinterpret_cast<const sockaddr*>(&address), sizeof address);
-    } while (result < 0 && errno == EINTR);
-    if (result == 0) return connection;
-    close(connection);
-    return -1;
-}
-
-bool CompositorAnswers(const std::string& display, const std::optional<std::string>& runtimeDir) {
-    const int connection = ConnectToCompositor(display, runtimeDir);
-    if (connection < 0) return false;
-    close(connection);
-    return true;
-}
-
 // Without WAYLAND_DISPLAY a Wayland client tries "wayland-0".
 std::string CompositorName(const PlatformSettings& settings) {
     return IsGiven(settings.waylandDisplay) ? *settings.waylandDisplay : "wayland-0";
-}
-
-bool IsWayland(std::string_view platform) {
-    return Lower(platform.substr(0, platform.find(':'))).starts_with("wayland");
 }
 
 // Why the platform cannot start; empty when it can, as far as can be told
@@ -143,47 +95,6 @@ std::string WhyNot(const std::string& name, const std::set<std::string>& install
         return {};
     }
     return {};
-}
-
-// The fallback's line, set before its handler is installed. Lines are kept
-// to the end of the process: Qt may still be inside the handler on another
-// thread when it is removed.
-std::atomic<const std::string*> fallbackLine{nullptr};
-std::atomic<QtMessageHandler> previousHandler{nullptr};
-
-const std::string* KeepLine(std::string line) {
-    static auto* const kept = new std::vector<std::unique_ptr<const std::string>>;
-    return kept->emplace_back(std::make_unique<const std::string>(std::move(line))).get();
-}
-
-void WriteAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = write(fd, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return;
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-}
-
-void PassOn(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-    if (const QtMessageHandler previous = previousHandler.load()) {
-        previous(type, context, text);
-        return;
-    }
-    WriteAll(STDERR_FILENO, qFormatLogMessage(type, context, text).toStdString() + '\n');
-}
-
-void OnQtMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-    const std::string* line = fallbackLine.load();
-    if (type != QtFatalMsg || !line) {
-        PassOn(type, context, text);
-        return;
-    }
-    // Qt's own words first, as a critical message: a fatal one would abort.
-    PassOn(QtCriticalMsg, context, text);
-    WriteAll(STDERR_FILENO, *line);
-    // Not exit(): Qt is half built, and nothing of the program ran yet.
-    _exit(1);
 }
 
 }  // namespace
@@ -220,39 +131,20 @@ PlatformDecision DecidePlatform(const PlatformSettings& settings) {
     return decision;
 }
 
-int ConnectToPlatformCompositor(std::string_view platform, const PlatformSettings& settings) {
-    if (!IsWayland(platform) || settings.waylandSocket) return -1;
-    return ConnectToCompositor(CompositorName(settings), settings.runtimeDir);
-}
-
 std::string NoWindowLine(std::string_view program, std::string_view reasons) {
     return std::string(program) + ": Das Fenster kann nicht angezeigt werden: " + std::string(reasons) + ".\n";
+}
+
+std::string FailedPlatformLine(std::string_view program, std::string_view platform) {
+    const std::string name(platform.substr(0, platform.find(':')));
+    return NoWindowLine(program, "die Qt-Plattform " + Quoted(name) + " lässt sich nicht starten");
 }
 
 std::string PlatformOrEnd(std::string_view program) {
     PlatformDecision decision = DecidePlatform(CurrentPlatformSettings());
     if (decision.platform.empty()) {
-        WriteAll(STDERR_FILENO, NoWindowLine(program, decision.reasons));
+        std::fputs(NoWindowLine(program, decision.reasons).c_str(), stderr);
         std::exit(1);
     }
     return std::move(decision.platform);
-}
-
-PlatformStartFallback::PlatformStartFallback(std::string_view program, std::string_view platform) {
-    const std::string name(platform.substr(0, platform.find(':')));
-    fallbackLine.store(
-        KeepLine(NoWindowLine(program, "die Qt-Plattform " + Quoted(name) + " lässt sich nicht starten")));
-    previousHandler = qInstallMessageHandler(OnQtMessage);
-    installed_ = true;
-}
-
-PlatformStartFallback::~PlatformStartFallback() {
-    Release();
-}
-
-void PlatformStartFallback::Release() {
-    if (!installed_) return;
-    qInstallMessageHandler(previousHandler.load());
-    installed_ = false;
-    fallbackLine.store(nullptr);
 }

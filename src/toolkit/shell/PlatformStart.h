@@ -34,36 +34,14 @@ struct PlatformDecision {
 // Wayland compositor must take a connection. The first that can start wins.
 PlatformDecision DecidePlatform(const PlatformSettings& settings);
 
-// A connection of the program's own to the compositor that the platform
-// (as DecidePlatform names it) will show the windows on; -1 for a platform
-// other than Wayland, for a connection handed down in WAYLAND_SOCKET, and
-// when the compositor does not answer. Nothing is ever sent on it: opened
-// before Qt's, it hangs up before Qt's when the compositor ends, as a
-// compositor drops its clients oldest first. The caller closes it.
-int ConnectToPlatformCompositor(std::string_view platform, const PlatformSettings& settings);
-
 // The one line for a window that cannot be shown.
 std::string NoWindowLine(std::string_view program, std::string_view reasons);
+
+// The line for a platform that passed DecidePlatform and that Qt still
+// fails to start (PlatformStartFallback).
+std::string FailedPlatformLine(std::string_view program, std::string_view platform);
 
 // The platform of this process's settings; when none can start, writes the
 // line to standard error and ends the program with status 1 (Qt does not
 // exist yet, so there is nothing of it to tear down).
 std::string PlatformOrEnd(std::string_view program);
-
-// The last resort for a platform that passed DecidePlatform and still fails
-// in Qt: while one lives, Qt's fatal message is shown, followed by the line,
-// and the program ends with status 1. Every other message passes unchanged.
-// Create it just before the QApplication.
-class PlatformStartFallback {
-public:
-    PlatformStartFallback(std::string_view program, std::string_view platform);
-    ~PlatformStartFallback();
-    PlatformStartFallback(const PlatformStartFallback&) = delete;
-    PlatformStartFallback& operator=(const PlatformStartFallback&) = delete;
-
-    // The platform is up: Qt's messages go where they went before.
-    void Release();
-
-private:
-    bool installed_ = false;
-};

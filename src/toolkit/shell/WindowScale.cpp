@@ -1,8 +1,11 @@
 #include "toolkit/shell/WindowScale.h"
 
+#include <QGuiApplication>
+#include <QLibraryInfo>
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
+#include <QVersionNumber>
 #include <QWidget>
 #include <QWindow>
 #include <memory>
@@ -20,10 +23,17 @@ struct Follower {
     std::vector<QMetaObject::Connection> screenConnections;  // to the window's current screen
 };
 
-// Qt 6.4 on Wayland keeps a window's buffer scale from when its platform
-// window was made: after a live change of the output's scale it paints at the
-// old ratio and the compositor stretches the result. A new platform window
-// takes the screen's ratio; hiding and showing alone keeps the old one.
+// Qt before 6.6 on Wayland keeps a window's buffer scale from when its
+// platform window was made: after a live change of the output's scale it
+// paints at the old ratio and the compositor stretches the result. Later Qt,
+// and X11, follow the scale themselves.
+bool QtKeepsTheOldScale() {
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland")) &&
+           QLibraryInfo::version() < QVersionNumber(6, 6);
+}
+
+// A new platform window takes the screen's ratio; hiding and showing alone
+// keeps the old one.
 void MatchScreenRatio(Follower& follower) {
     QWidget* window = follower.window;
     if (!window || !window->isVisible()) return;
@@ -58,7 +68,7 @@ void WatchScreen(const std::shared_ptr<Follower>& follower, QScreen* screen) {
 
 void FollowScreenScale(QWidget& window) {
     QWindow* handle = window.windowHandle();
-    if (!handle) return;
+    if (!handle || !QtKeepsTheOldScale()) return;
     auto follower = std::make_shared<Follower>();
     follower->window = &window;
     WatchScreen(follower, handle->screen());

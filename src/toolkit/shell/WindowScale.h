@@ -7,5 +7,6 @@ class QWidget;
 // goes on painting at the old one, the window's platform window is made
 // again, which takes the new scale. Everything the window holds stays: its
 // size, place, focus and the contents of its controls. Call once the window
-// has its platform window (from its first show on).
+// has its platform window (from its first show on). Only Qt before 6.6 on
+// Wayland needs this; elsewhere it does nothing.
 void FollowScreenScale(QWidget& window);

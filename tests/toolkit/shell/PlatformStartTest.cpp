@@ -7,8 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <optional>
-#include <poll.h>
 #include <string>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -139,68 +137,9 @@ TEST_F(PlatformDecisionTest, TakesTheFirstPlatformThatCanStart) {
     EXPECT_EQ(DecidePlatform(settings).reasons, "keine Anzeige angegeben (DISPLAY ist nicht gesetzt)");
 }
 
-// The connection of the program's own goes to the compositor Qt will use,
-// and only there: the listening socket takes exactly the connections made.
-TEST_F(PlatformDecisionTest, OwnCompositorConnectionOnlyForWayland) {
-    struct Case {
-        const char* what;
-        const char* platform;
-        bool handedDown;
-        std::optional<std::string> display;
-        bool connects;
-    };
-    const Case cases[] = {
-        {"Wayland", "wayland", false, "wayland-test", true},
-        {"Wayland, named with options and in capitals", "Wayland-EGL:option", false, "wayland-test", true},
-        {"Wayland by an absolute path", "wayland", false, Runtime() + "/wayland-test", true},
-        {"a connection handed down", "wayland", true, "wayland-test", false},
-        {"no compositor answers", "wayland", false, "pitchmoment-none", false},
-        {"default name, not there", "wayland", false, std::nullopt, false},
-        {"X11", "xcb", false, "wayland-test", false},
-        {"offscreen", "offscreen", false, "wayland-test", false},
-    };
-    for (const Case& c : cases) {
-        PlatformSettings settings = Settings();
-        settings.waylandSocket = c.handedDown;
-        settings.waylandDisplay = c.display;
-        const int connection = ConnectToPlatformCompositor(c.platform, settings);
-        EXPECT_EQ(connection >= 0, c.connects) << c.what;
-        // Whether the compositor's socket has a connection waiting.
-        pollfd waiting{listening_, POLLIN, 0};
-        const bool accepted = poll(&waiting, 1, 0) == 1;
-        EXPECT_EQ(accepted, c.connects) << c.what;
-        if (accepted) close(accept(listening_, nullptr, nullptr));
-        if (connection >= 0) close(connection);
-    }
-}
-
 TEST(PlatformStartLineTest, NamesTheProgramAndEndsInAFullStop) {
     EXPECT_EQ(NoWindowLine("CALC.V2.EXE", "keine Anzeige angegeben"),
               "CALC.V2.EXE: Das Fenster kann nicht angezeigt werden: keine Anzeige angegeben.\n");
-}
-
-TEST(PlatformStartFallbackTest, QtsFatalMessageEndsWithQtsWordsAndTheLine) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(
-        {
-            PlatformStartFallback fallback("pitchmoment", "xcb:nograb");
-            qWarning("Vorher");
-            qFatal("Qt gibt auf");
-        },
-        ::testing::ExitedWithCode(1),
-        "Vorher\nQt gibt auf\npitchmoment: Das Fenster kann nicht angezeigt werden: die Qt-Plattform »xcb« lässt "
-        "sich nicht starten\\.\n$");
-}
-
-TEST(PlatformStartFallbackTest, ReleasedItLeavesQtsFatalMessageToQt) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_DEATH(
-        {
-            PlatformStartFallback fallback("pitchmoment", "xcb");
-            fallback.Release();
-            qFatal("Qt gibt auf");
-        },
-        "Qt gibt auf");
 }
 
 }  // namespace

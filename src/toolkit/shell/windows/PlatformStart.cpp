@@ -2,9 +2,11 @@
 // windows on, and the Windows platform plugin ships beside the program, so
 // there is nothing to probe before Qt starts: Qt gets what QT_QPA_PLATFORM
 // asks for first (the tests' offscreen platform), else "windows". Should the
-// plugin be missing after all, Qt says so in a message box of its own.
+// plugin be missing after all, Qt says so in a message box of its own, so
+// the fallback has nothing to add.
 
 #include "toolkit/shell/PlatformStart.h"
+#include "toolkit/shell/PlatformStartFallback.h"
 
 #include <QtGlobal>
 
@@ -22,10 +24,6 @@ PlatformDecision DecidePlatform(const PlatformSettings& settings) {
         if (!first.empty()) return {first, {}};
     }
     return {"windows", {}};
-}
-
-int ConnectToPlatformCompositor(std::string_view, const PlatformSettings&) {
-    return -1;
 }
 
 std::string PlatformOrEnd(std::string_view) {

@@ -5,10 +5,6 @@
 
 #include "app/SessionEnd.h"
 
-SessionEndGuard::SessionEndGuard(int displaySocket) : displaySocket_(displaySocket) {}
+SessionEndGuard::SessionEndGuard(DisplayLoss) {}
 
 SessionEndGuard::~SessionEndGuard() = default;
-
-int OpenDisplaySocket(int compositorConnection) {
-    return compositorConnection;
-}

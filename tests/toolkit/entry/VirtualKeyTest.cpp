@@ -1,4 +1,4 @@
-#include "toolkit/entry/Edit.h"
+#include "toolkit/entry/VirtualKey.h"
 
 #include <gtest/gtest.h>
 
