@@ -8,6 +8,7 @@
 #include "toolkit/shell/PlatformStart.h"
 #include "toolkit/shell/PlatformStartFallback.h"
 
+#include <QString>
 #include <QtGlobal>
 
 PlatformSettings CurrentPlatformSettings() {
