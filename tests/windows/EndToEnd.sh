@@ -38,17 +38,21 @@ wine_path() { echo "Z:${1//\//\\}"; }
 drv() { "$root/scripts/wine-run" "$driver" "$@"; }
 field() { sed -n "s/^$1 //p"; }
 
-# Starts a copy of the program with a show request (- for none); sets pid and hwnd.
+# Starts a copy of the program with a show request (- for none); sets pid,
+# hwnd and status, the file that gets the exit status when the program ends.
+runs=0
 start() {
-  pid=$(drv launch "$1" "$(wine_path "$2")") || fail "could not start $2"
+  runs=$((runs + 1))
+  status=$tmp/status-$runs
+  pid=$(drv launch "$1" "$(wine_path "$2")" "$(wine_path "$status")") || fail "could not start $2"
   hwnd=$(drv windows "$pid" 60000 | head -n 1 | cut -d' ' -f1) || fail "$2 showed no window"
   [ -n "$hwnd" ] || fail "$2 showed no window"
   sleep 1
 }
 expect_status_0() {
-  local status
-  status=$(drv wait "$pid" 20000) || fail "$1: the program did not end"
-  [ "$status" = 0 ] || fail "$1: exit status $status, expected 0"
+  for _ in $(seq 200); do [ -f "$status" ] && break; sleep 0.1; done
+  [ -f "$status" ] || fail "$1: the program did not end"
+  [ "$(cat "$status")" = 0 ] || fail "$1: exit status $(cat "$status"), expected 0"
 }
 # The second top-level window of the program: the error box.
 box_window() {

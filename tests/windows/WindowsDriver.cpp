@@ -2,8 +2,7 @@
 // starts it with a show request, finds its windows, types, reads the
 // clipboard, captures pixels and sends the desktop's messages. One command
 // per run; the end-to-end script strings them together.
-//   windows_driver launch SHOW|- PROGRAM.exe        prints the process id
-//   windows_driver wait PID MILLISECONDS            prints the exit status
+//   windows_driver launch SHOW|- PROGRAM.exe STATUS prints the process id; its exit status goes to the file STATUS
 //   windows_driver windows PID MILLISECONDS [N]     waits for N visible top-level windows, prints "HWND class|caption"
 //   windows_driver info HWND                        client size, state, caption, enabled, owner, monitor
 //   windows_driver keys HWND KEY...                 text:abc, Return, Tab, shift+Tab, ctrl+a, ctrl+c, Escape
@@ -58,42 +57,73 @@ std::wstring CaptionOf(HWND window) {
     return caption;
 }
 
-int Launch(const char* show, const char* program) {
+// Standard handles of the started program's own: under Wine it would
+// otherwise hold on to the driver's output, and whoever reads that would
+// wait for the program to end.
+HANDLE OpenNul() {
+    for (const DWORD own : {STD_INPUT_HANDLE, STD_OUTPUT_HANDLE, STD_ERROR_HANDLE})
+        SetHandleInformation(GetStdHandle(own), HANDLE_FLAG_INHERIT, 0);
+    SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
+    return CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited,
+                       OPEN_EXISTING, 0, nullptr);
+}
+
+bool Start(std::wstring commandLine, WORD show, bool withShow, PROCESS_INFORMATION& process) {
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
-    if (std::strcmp(show, "-") != 0) {
-        startup.dwFlags = STARTF_USESHOWWINDOW;
-        startup.wShowWindow = static_cast<WORD>(std::atoi(show));
+    HANDLE nul = OpenNul();
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = startup.hStdOutput = startup.hStdError = nul;
+    if (withShow) {
+        startup.dwFlags |= STARTF_USESHOWWINDOW;
+        startup.wShowWindow = show;
     }
-    std::wstring commandLine = L"\"" + Wide(program) + L"\"";
+    const BOOL started =
+        CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process);
+    CloseHandle(nul);
+    return started;
+}
+
+// A process's exit status can be read only while a handle to it lives, and
+// the driver ends at once: a keeper (the driver itself) holds one and
+// writes the status down when the program ends.
+int Launch(const char* show, const char* program, const char* statusFile) {
+    const bool withShow = std::strcmp(show, "-") != 0;
     PROCESS_INFORMATION process{};
-    if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                        &process)) {
+    if (!Start(L"\"" + Wide(program) + L"\"", static_cast<WORD>(std::atoi(show)), withShow, process)) {
         std::fprintf(stderr, "CreateProcess failed: %lu\n", GetLastError());
         return 1;
     }
+    SetHandleInformation(process.hProcess, HANDLE_FLAG_INHERIT, HANDLE_FLAG_INHERIT);
+    wchar_t self[MAX_PATH];
+    GetModuleFileNameW(nullptr, self, MAX_PATH);
+    PROCESS_INFORMATION keeper{};
+    const std::wstring keep = L"\"" + std::wstring(self) + L"\" keep " +
+                              std::to_wstring(reinterpret_cast<std::uintptr_t>(process.hProcess)) + L" \"" +
+                              Wide(statusFile) + L"\"";
+    if (!Start(keep, 0, false, keeper)) {
+        std::fprintf(stderr, "could not start the keeper: %lu\n", GetLastError());
+        return 1;
+    }
+    CloseHandle(keeper.hThread);
+    CloseHandle(keeper.hProcess);
     std::printf("%lu\n", process.dwProcessId);
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
     return 0;
 }
 
-int Wait(DWORD pid, DWORD milliseconds) {
-    HANDLE process = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
-    if (!process) {
-        std::fprintf(stderr, "no process %lu\n", pid);
-        return 1;
-    }
-    if (WaitForSingleObject(process, milliseconds) != WAIT_OBJECT_0) {
-        std::fprintf(stderr, "process %lu still runs\n", pid);
-        CloseHandle(process);
-        return 1;
-    }
+int Keep(HANDLE process, const char* statusFile) {
+    WaitForSingleObject(process, INFINITE);
     DWORD status = 0;
     GetExitCodeProcess(process, &status);
-    CloseHandle(process);
-    std::printf("%lu\n", status);
-    return 0;
+    // Written whole under another name first, so that a reader sees all of it or nothing.
+    const std::string partial = std::string(statusFile) + ".partial";
+    FILE* out = std::fopen(partial.c_str(), "wb");
+    if (!out) return 1;
+    std::fprintf(out, "%lu\n", status);
+    std::fclose(out);
+    return MoveFileExA(partial.c_str(), statusFile, MOVEFILE_REPLACE_EXISTING) ? 0 : 1;
 }
 
 struct Search {
@@ -311,9 +341,10 @@ int EndSession(HWND window) {
 int main(int argc, char** argv) {
     if (argc < 2) return 2;
     const std::string command = argv[1];
-    if (command == "launch" && argc == 4) return Launch(argv[2], argv[3]);
-    if (command == "wait" && argc == 4)
-        return Wait(std::strtoul(argv[2], nullptr, 10), std::strtoul(argv[3], nullptr, 10));
+    if (command == "launch" && argc == 5) return Launch(argv[2], argv[3], argv[4]);
+    if (command == "keep" && argc == 4)
+        return Keep(reinterpret_cast<HANDLE>(static_cast<std::uintptr_t>(std::strtoull(argv[2], nullptr, 10))),
+                    argv[3]);
     if (command == "windows" && (argc == 4 || argc == 5))
         return Windows(std::strtoul(argv[2], nullptr, 10), std::strtoul(argv[3], nullptr, 10),
                        argc == 5 ? std::strtoul(argv[4], nullptr, 10) : 1);

@@ -112,8 +112,7 @@ void ShowPerRequest(QWidget& window, ShowRequest request) {
         window.showMaximized();
         return;
     case ShowRequest::MinimizedNoActivate:
-        window.setAttribute(Qt::WA_ShowWithoutActivating);
-        window.showMinimized();
+        ShowMinimizedWithoutActivating(window);
         return;
     case ShowRequest::Normal:
         window.show();

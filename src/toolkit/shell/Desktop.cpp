@@ -3,6 +3,7 @@
 #include "toolkit/shell/Desktop.h"
 
 #include <QCoreApplication>
+#include <QWidget>
 
 std::string ExecutablePath() {
     return QCoreApplication::applicationFilePath().toStdString();
@@ -17,6 +18,11 @@ std::string_view PathSeparators() {
 // designed size and place.
 ShowRequest StartShowRequest() {
     return ShowRequest::Normal;
+}
+
+void ShowMinimizedWithoutActivating(QWidget& window) {
+    window.setAttribute(Qt::WA_ShowWithoutActivating);
+    window.showMinimized();
 }
 
 // Docks and task bars label a window by its own caption and match it to the

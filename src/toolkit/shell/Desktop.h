@@ -25,6 +25,9 @@ std::string_view PathSeparators();
 // The show request the program was started with.
 ShowRequest StartShowRequest();
 
+// Shows a window that is not yet visible minimised, without taking the focus.
+void ShowMinimizedWithoutActivating(QWidget& window);
+
 // Lets the desktop's list of running programs show `title` for the main window.
 void NameTaskbarEntry(QWidget& mainWindow, const std::string& title);
 

@@ -66,6 +66,13 @@ ShowRequest StartShowRequest() {
     return ShowRequestOf(startup.dwFlags, startup.wShowWindow);
 }
 
+// Qt's Windows platform shows a window that is not yet visible minimised
+// without activating it by itself (SW_SHOWMINNOACTIVE); the attribute that
+// asks for no activation would make that a normal window (SW_SHOWNOACTIVATE).
+void ShowMinimizedWithoutActivating(QWidget& window) {
+    window.showMinimized();
+}
+
 // The taskbar shows a window's caption and nothing else, so the main
 // window carries the title there.
 void NameTaskbarEntry(QWidget& mainWindow, const std::string& title) {
