@@ -91,7 +91,8 @@ diff "$tmp/shipped" "$tmp/installed" >/dev/null || fail "the installed files dif
 
 # The installed program starts and calculates (the default entries): the
 # grid, the red curve and the black cross of the first calculation.
-pid=$(drv launch - "C:\\Program Files\\Pitchmoment\\Pitchmoment.exe")
+status=$tmp/status
+pid=$(drv launch - "C:\\Program Files\\Pitchmoment\\Pitchmoment.exe" "$(windows_path "$status")")
 hwnd=$(drv windows "$pid" 60000 | head -n 1 | cut -d' ' -f1)
 [ -n "$hwnd" ] || fail "the installed program showed no window"
 sleep 1
@@ -104,12 +105,13 @@ pixel() { convert "$tmp/chart.ppm" -format "%[hex:p{$1,$2}]" info:; }
 [ "$(pixel 5 5)" = FFFFFF ] || fail "the chart's background is $(pixel 5 5), not white"
 [ "$(drv windows "$pid" 500 2 | wc -l)" = 1 ] || fail "the calculation opened an error box"
 drv close "$hwnd"
-[ "$(drv wait "$pid" 20000)" = 0 ] || fail "the installed program did not end with status 0"
+for _ in $(seq 200); do [ -f "$status" ] && break; sleep 0.1; done
+[ "$(cat "$status" 2>/dev/null)" = 0 ] || fail "the installed program did not end with status 0"
 
 # A newer package (the same upgrade code) replaces the installed one in place.
 newer=${version%.*}.$((${version##*.} + 1))
 sed "s/Version=\"$version\"/Version=\"$newer\"/" "$package/Pitchmoment.wxs" >"$tmp/Pitchmoment.wxs"
-wixl --arch x64 -D SourceDir="$package/Pitchmoment" -o "$tmp/newer.msi" "$tmp/Pitchmoment.wxs" "$package/files.wxs" ||
+(cd "$package" && wixl --arch x64 -D SourceDir=Pitchmoment -D Win64=yes -o "$tmp/newer.msi" "$tmp/Pitchmoment.wxs" files.wxs) ||
   fail "could not make the newer package"
 msi /i "$(windows_path "$tmp/newer.msi")" || fail "msiexec /i of the newer package failed"
 [ "$(entries)" = "$newer|The Pitchmoment authors" ] || fail "after the upgrade, installed programs list: $(entries)"
