@@ -69,7 +69,10 @@ field() { sed -n "s/^$1 //p"; }
 msi() { wine msiexec "$@" /qn >/dev/null 2>&1; }
 windows_path() { echo "Z:${1//\//\\}"; }
 installed=$prefix/drive_c/Program\ Files/Pitchmoment
-shortcut=$prefix/drive_c/ProgramData/Microsoft/Windows/Start\ Menu/Programs/Pitchmoment.lnk
+# The package is per machine (ALLUSERS=1), but Wine's installer puts the
+# shortcut into the installing user's Start menu; Windows puts it into
+# ProgramData's. Either counts here.
+shortcuts() { find "$prefix/drive_c" -path '*/Start Menu/Programs/Pitchmoment.lnk' 2>/dev/null; }
 uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall'
 # The entries under installed programs named Pitchmoment, as "version|publisher".
 entries() {
@@ -86,7 +89,7 @@ msi /i "$(windows_path "$package/$name.msi")" || fail "msiexec /i failed"
 (cd "$package/Pitchmoment" && find . -type f | sort) >"$tmp/shipped"
 (cd "$installed" && find . -type f | sort) >"$tmp/installed"
 diff "$tmp/shipped" "$tmp/installed" >/dev/null || fail "the installed files differ from the package's"
-[ -f "$shortcut" ] || fail "no Start-menu shortcut \"Pitchmoment\""
+[ -n "$(shortcuts)" ] || fail "no Start-menu shortcut \"Pitchmoment\""
 [ "$(entries)" = "$version|The Pitchmoment authors" ] || fail "installed programs list: $(entries)"
 
 # The installed program starts and calculates (the default entries): the
@@ -121,6 +124,6 @@ msi /i "$(windows_path "$tmp/newer.msi")" || fail "msiexec /i of the newer packa
 msi /x "$(windows_path "$tmp/newer.msi")" || fail "msiexec /x failed"
 left=$(find "$installed" -type f 2>/dev/null | head -n 3)
 [ -z "$left" ] || fail "files left after uninstalling: $left"
-[ ! -e "$shortcut" ] || fail "the Start-menu shortcut is left after uninstalling"
+[ -z "$(shortcuts)" ] || fail "the Start-menu shortcut is left after uninstalling"
 [ -z "$(entries)" ] || fail "installed programs still list Pitchmoment"
 echo "windows package: passed"
