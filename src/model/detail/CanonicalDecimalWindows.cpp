@@ -12,10 +12,15 @@
 namespace {
 
 // The largest extended value written out whole: 4,933 digits, no mark.
+// Written while rounding to nearest: mingw's printf follows the rounding
+// mode even for an integer, and upwards its last digit comes out one too high.
 const std::string& LargestDigits() {
     static const std::string digits = [] {
+        const int rounding = std::fegetround();
+        std::fesetround(FE_TONEAREST);
         std::string text(5000, '\0');
         text.resize(static_cast<std::size_t>(__mingw_snprintf(text.data(), text.size(), "%.0Lf", LDBL_MAX)));
+        std::fesetround(rounding);
         return text;
     }();
     return digits;
@@ -45,10 +50,16 @@ bool AboveLargest(std::string_view text) {
 // mingw-w64's own reader (David Gay's gdtoa, not the system's C runtime,
 // which has no extended format): correctly rounded to nearest for the x87
 // format. It knows no locale but for the decimal point, which the text never
-// holds, and no other rounding mode; the one upward rounding asked of it,
-// whether the text lies beyond the largest value, is answered here exactly.
+// holds. In other rounding modes its results are not to be trusted (upwards
+// it gives less than the largest value for a text above it), so it always
+// reads to nearest; the one upward reading asked of it, whether the text
+// lies beyond the largest value, is answered here from the exact digits.
 long double ReadCanonicalDecimal(const char* text) {
+    const int rounding = std::fegetround();
+    if (rounding == FE_TONEAREST) return __mingw_strtold(text, nullptr);
+    std::fesetround(FE_TONEAREST);
     const long double value = __mingw_strtold(text, nullptr);
-    if (value == LDBL_MAX && std::fegetround() == FE_UPWARD && AboveLargest(text)) return HUGE_VALL;
+    std::fesetround(rounding);
+    if (rounding == FE_UPWARD && value == LDBL_MAX && AboveLargest(text)) return HUGE_VALL;
     return value;
 }
