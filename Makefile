@@ -1,5 +1,5 @@
 # The two everyday commands: `make run` and `make test`.
-.PHONY: run test test-debian13 build build-asan build-soft test-soft deps bench screenshot format fuzz package install clean build-arm64 test-arm64 package-arm64
+.PHONY: run test test-debian13 build build-asan build-soft test-soft deps bench screenshot format fuzz package install clean build-arm64 test-arm64 package-arm64 build-windows test-windows package-windows
 
 # Seconds of `make fuzz`, shared by its two targets.
 FUZZ_SECONDS ?= 300
@@ -89,6 +89,24 @@ test-arm64: build-arm64
 package-arm64: build-arm64
 	cmake --build --preset arm64 --target package
 	lintian --fail-on error,warning --suppress-tags initial-upload-closes-no-bugs build/arm64/pitchmoment_*_arm64.deb
+
+# Cross-built for 64-bit Windows with mingw-w64 (build/windows), Qt for
+# Windows built once from Debian's source into a cache that every clone
+# shares; tested under Wine and packaged as an .msi and a .zip. Not part of
+# `make test`; see the README's "Windows".
+build-windows:
+	@scripts/install-deps --windows
+	@qt=$$(scripts/build-qt-windows) && mpfr=$$(scripts/build-mpfr-windows) && \
+	  PITCHMOMENT_QT_WINDOWS_PREFIX=$$qt PITCHMOMENT_MPFR_WINDOWS_PREFIX=$$mpfr cmake --preset windows >/dev/null
+	@cmake --build --preset windows
+
+# The Linux build draws the chart that the Windows program must match.
+test-windows: build build-windows
+	ctest --preset windows
+
+package-windows: build-windows
+	cmake --build --preset windows --target package_windows
+	@ls -l build/windows/package/*.msi build/windows/package/*.zip
 
 clean:
 	rm -rf build

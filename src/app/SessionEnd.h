@@ -7,7 +7,8 @@
 // status 0, as every end of the program does: the terminate, hang-up and
 // interrupt (Ctrl+C) signals, and a message of Qt's while `display` shows the
 // display gone. Nothing is torn down on the way out; any other exit keeps its
-// own status. The socket stays Qt's.
+// own status. The socket stays Qt's. On Windows the application object
+// answers the end-session messages itself, and the guard does nothing.
 class SessionEndGuard {
 public:
     explicit SessionEndGuard(DisplayLoss display);

@@ -1,8 +1,4 @@
 // Start-up: floating-point environment, decimal mark, application, window, loop.
-//
-// A Linux desktop hands a starting program no show request (there is no
-// counterpart of a start-up show command), so the window always opens in its
-// designed size and place: ShowRequest::Normal.
 
 #include "app/SessionEnd.h"
 #include "core/FloatEnv.h"
@@ -23,7 +19,7 @@ int main(int argc, char** argv) {
     try {
         const SessionEndGuard sessionEnd(QtDisplayLoss());
         application.CreateForm(Form1);
-        application.Run(ShowRequest::Normal);
+        application.Run(StartShowRequest());
     } catch (...) {
         ShowEscapedFailure(std::current_exception());
     }

@@ -4,8 +4,9 @@
 // The decimal separator of both conversions; "." until LoadDecimalMark runs.
 extern char DecimalMark;
 
-// Sets DecimalMark from the user's regional settings (LC_NUMERIC / LANG as
-// the C library resolves them); "." when that is not a single byte.
+// Sets DecimalMark from the user's regional settings (on Unix LC_NUMERIC /
+// LANG as the C library resolves them, on Windows the decimal symbol of the
+// user's Region settings); "." when that is not a single byte.
 void LoadDecimalMark();
 
 // A radix of exactly one byte is the mark; anything else (empty, missing, or a

@@ -2,6 +2,7 @@
 #include "model/detail/DecimalForm.h"
 
 #include "support/DecimalMarkScope.h"
+#include "support/GermanLocale.h"
 
 #include <gtest/gtest.h>
 
@@ -124,7 +125,7 @@ TEST(NumberToTextTest, FirstStepRoundsTo18DigitsTiesToEven) {
 
 TEST(NumberToTextTest, IgnoresTheProcessLocale) {
     const std::string saved = std::setlocale(LC_ALL, nullptr);
-    ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr) << "the de_DE.UTF-8 locale is not installed";
+    ASSERT_NE(std::setlocale(LC_ALL, kGermanLocale), nullptr) << "the locale " << kGermanLocale << " is not installed";
     EXPECT_EQ(Written(11.5, '.'), "11.5");
     EXPECT_EQ(Written(1.5e300, '.'), "1.5E300");
     std::setlocale(LC_ALL, saved.c_str());

@@ -5,6 +5,7 @@
 #include "support/FloatTesting.h"
 
 #include "support/DecimalMarkScope.h"
+#include "support/GermanLocale.h"
 #include "support/MpfrOracle.h"
 
 #include <gtest/gtest.h>
@@ -247,7 +248,7 @@ TEST(TextToNumberTest, LeavesNoFaultFlagsAndErrnoBehind) {
 TEST(TextToNumberTest, IgnoresTheProcessLocale) {
     const long double expected = OracleRead("1.5e300").value;
     const std::string saved = std::setlocale(LC_ALL, nullptr);
-    ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr) << "the de_DE.UTF-8 locale is not installed";
+    ASSERT_NE(std::setlocale(LC_ALL, kGermanLocale), nullptr) << "the locale " << kGermanLocale << " is not installed";
     ExpectReads("11.5", '.', 11.5L);
     ExpectReads("1.5e300", '.', expected);
     ExpectNotANumber("11,5", '.');

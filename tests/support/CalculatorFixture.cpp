@@ -4,6 +4,7 @@
 #include "core/FloatEnv.h"
 #include "model/DecimalMark.h"
 #include "support/NextErrorBox.h"
+#include "toolkit/shell/Desktop.h"
 #include "toolkit/shell/ErrorMessageBox.h"
 #include "ui/Form1.h"
 
@@ -38,6 +39,12 @@ void CalculatorTest::SetEntries(const std::string& area, const std::string& span
     Form1->Edit2->SetText(span);
     Form1->Edit3->SetText(kmh);
     Form1->Edit4->SetText(mph);
+}
+
+std::string WholeTextCopied(const ErrorBoxSeen& box) {
+    return ErrorBoxClipboardText(QString::fromStdString(box.caption), QString::fromStdString(box.text),
+                                 QStringLiteral("OK"))
+        .toStdString();
 }
 
 std::optional<ErrorBoxSeen> CalculatorTest::PressKey(TEdit* entry, int qtKey, Qt::KeyboardModifiers modifiers) {

@@ -21,6 +21,10 @@ struct ErrorBoxSeen {
     std::string copied;
 };
 
+// What Ctrl+C in a box with that text and caption copies of it: the text
+// in the platform's frame (on Windows between the caption and the button).
+std::string WholeTextCopied(const ErrorBoxSeen& box);
+
 // The packed colour of a bitmap pixel, for comparing with the colour constants.
 TColor PixelColor(const QImage& image, int x, int y);
 

@@ -127,7 +127,7 @@ TEST_P(RecalculateFailureTest, StopsAtItsStepAndShowsTheBox) {
 
     ASSERT_TRUE(box.has_value());
     EXPECT_EQ(box->text, failure.boxText);
-    EXPECT_EQ(box->copied, failure.boxText);
+    EXPECT_EQ(box->copied, WholeTextCopied(*box));
     ASSERT_NE(Application, nullptr);
     EXPECT_EQ(box->caption, Application->Title());
     EXPECT_TRUE(box->stopIcon);
@@ -154,7 +154,8 @@ TEST_F(RecalculateTest, AMegabyteEntryComesBackWholeInTheBoxAndStaysInTheEntry) 
         SetEntries("11,5", "9,2", entry, "50");
         const auto box = PressKey(Form1->Edit3, Qt::Key_Return);
         ASSERT_TRUE(box.has_value());
-        const std::string expected = "'" + entry + "' ist kein gültiger Gleitkommawert.";
+        const std::string expected =
+            WholeTextCopied({"'" + entry + "' ist kein gültiger Gleitkommawert.", box->caption, true, {}});
         EXPECT_TRUE(box->copied == expected) << "copied " << box->copied.size() << " bytes, expected "
                                              << expected.size() << ", entry starts " << entry.substr(0, 20);
         EXPECT_TRUE(Form1->Edit3->Text() == entry) << "entry starts " << entry.substr(0, 20);

@@ -2,32 +2,20 @@
 
 #if defined(PITCHMOMENT_X87_EXTENDED)
 
+#include "model/detail/CanonicalDecimal.h"
+
 #include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cfenv>
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <limits>
-#include <locale.h>
 #include <string>
 
 namespace {
 
-// The C library's reader, pinned to the C locale whatever the process locale
-// is. glibc's strtold_l is correctly rounded for the extended format in the
-// current rounding mode and returns denormals.
-locale_t CLocale() {
-    static const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
-    return c;
-}
-
 constexpr int kFaultFlags = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
-
-long double ReadCanonical(const char* text) {
-    return strtold_l(text, nullptr, CLocale());
-}
 
 }  // namespace
 
@@ -50,13 +38,13 @@ std::optional<Extended> DecimalToExtended(std::string_view digits, std::int64_t 
     const int savedErrno = errno;
     const int flagsBefore = std::fetestexcept(kFaultFlags);
 
-    long double value = ReadCanonical(canonical);
+    long double value = ReadCanonicalDecimal(canonical);
     if (value == std::numeric_limits<long double>::max()) {
         // Rounded down to the largest value: whether the exact magnitude lies
         // above it shows when rounding upwards.
         const int rounding = std::fegetround();
         std::fesetround(FE_UPWARD);
-        if (std::isinf(ReadCanonical(canonical))) value = HUGE_VALL;
+        if (std::isinf(ReadCanonicalDecimal(canonical))) value = HUGE_VALL;
         std::fesetround(rounding);
     }
 

@@ -63,7 +63,7 @@ TApplication::TApplication(int&, char** argv, std::string_view desktopId)
     platformStart_.Release();
     ResetFloatEnvironment();
     RegisterApplicationFonts();
-    title_ = DeriveTitle(QCoreApplication::applicationFilePath().toStdString());
+    title_ = DeriveTitle(ExecutablePath(), PathSeparators());
     QCoreApplication::setApplicationName(QString::fromStdString(title_));
     // Qt fills an empty window caption with the application name, and an
     // empty application name with the program's file name. A display name
@@ -73,6 +73,9 @@ TApplication::TApplication(int&, char** argv, std::string_view desktopId)
     if (QFile::exists(kIconResource)) QApplication::setWindowIcon(QIcon(kIconResource));
     settingsWatcher_ = std::make_unique<SettingsWatcher>(*this);
     qt_.installEventFilter(settingsWatcher_.get());
+    desktopWatch_ = std::make_unique<DesktopWatch>([this] {
+        if (OnSettingsChange) OnSettingsChange();
+    });
     Application = this;
 }
 
@@ -96,7 +99,10 @@ TApplication::~TApplication() {
 }
 
 void TApplication::Run(ShowRequest request) {
-    if (mainForm_) ShowPerRequest(*mainForm_, request);
+    if (mainForm_) {
+        NameTaskbarEntry(*mainForm_, title_);
+        ShowPerRequest(*mainForm_, request);
+    }
     QApplication::exec();
 }
 
@@ -106,8 +112,7 @@ void ShowPerRequest(QWidget& window, ShowRequest request) {
         window.showMaximized();
         return;
     case ShowRequest::MinimizedNoActivate:
-        window.setAttribute(Qt::WA_ShowWithoutActivating);
-        window.showMinimized();
+        ShowMinimizedWithoutActivating(window);
         return;
     case ShowRequest::Normal:
         window.show();
@@ -115,9 +120,10 @@ void ShowPerRequest(QWidget& window, ShowRequest request) {
     }
 }
 
-std::string DeriveTitle(std::string_view executablePath) {
+std::string DeriveTitle(std::string_view executablePath, std::string_view separators) {
     std::string_view name = executablePath.substr(0, 255);
-    if (const auto slash = name.find_last_of('/'); slash != std::string_view::npos) name.remove_prefix(slash + 1);
+    if (const auto slash = name.find_last_of(separators); slash != std::string_view::npos)
+        name.remove_prefix(slash + 1);
     name = name.substr(0, name.find('.'));
     std::string title(name);
     for (std::size_t i = 1; i < title.size(); ++i)

@@ -1,6 +1,7 @@
 #pragma once
 // The application object: title, forms and the event loop.
 
+#include "toolkit/shell/Desktop.h"
 #include "toolkit/shell/PlatformStartFallback.h"
 
 #include <QApplication>
@@ -13,9 +14,6 @@
 #include <vector>
 
 class QWidget;
-
-// How the main window first appears.
-enum class ShowRequest { Normal, Maximized, MinimizedNoActivate };
 
 class TApplication {
 public:
@@ -39,10 +37,12 @@ public:
     template <class Form>
     void CreateForm(Form*& reference);
 
-    // Runs whenever the desktop announces changed settings (locale, theme, palette).
+    // Runs whenever the desktop announces changed settings (locale, theme,
+    // palette; on Windows every settings-change and taskbar-created message).
     std::function<void()> OnSettingsChange;
 
-    // Shows the main window per the start-up request and runs the loop until it closes.
+    // Shows the main window per the start-up request, its entry in the
+    // taskbar named by the title, and runs the loop until it closes.
     void Run(ShowRequest request = ShowRequest::Normal);
 
 private:
@@ -63,6 +63,7 @@ private:
     std::vector<std::unique_ptr<QWidget>> forms_;
     QWidget* mainForm_ = nullptr;
     std::unique_ptr<SettingsWatcher> settingsWatcher_;
+    std::unique_ptr<DesktopWatch> desktopWatch_;
 };
 
 extern TApplication* Application;
@@ -85,6 +86,7 @@ void TApplication::CreateForm(Form*& reference) {
 // Shows a window as the start-up request asks.
 void ShowPerRequest(QWidget& window, ShowRequest request);
 
-// The title of an executable: base name before its first full stop, first
-// character kept, the rest lower case; from at most 255 characters of the path.
-std::string DeriveTitle(std::string_view executablePath);
+// The title of an executable: base name (after the last of `separators`)
+// before its first full stop, first character kept, the rest lower case;
+// from at most 255 characters of the path.
+std::string DeriveTitle(std::string_view executablePath, std::string_view separators = "/");

@@ -1,5 +1,7 @@
 #include "toolkit/shell/ErrorMessageBox.h"
 
+#include "toolkit/shell/Desktop.h"
+
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
@@ -182,7 +184,7 @@ bool TErrorMessageBox::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TErrorMessageBox::CopyBoxText() const {
-    QGuiApplication::clipboard()->setText(boxText_);
+    QGuiApplication::clipboard()->setText(ErrorBoxClipboardText(windowTitle(), boxText_, OkButton()->text()));
 }
 
 QRect TErrorMessageBox::Area() const {

@@ -23,7 +23,8 @@ QString ErrorBoxDisplayText(const QString& boxText, const QFont& font, int width
 // while it is no wider than half the screen (at most 500 pixels), wrapped at
 // blanks beyond that; a text that does not fit the screen so is shown broken
 // and cut (ErrorBoxDisplayText). Ctrl+C copies the whole text, which is also
-// what assistive technology reads; it is announced as an alert.
+// what assistive technology reads (on Windows between the caption and the
+// button, as the system's boxes copy); it is announced as an alert.
 class TErrorMessageBox : public QDialog {
     Q_OBJECT
 

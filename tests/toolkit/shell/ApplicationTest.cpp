@@ -77,9 +77,13 @@ TEST(ShowPerRequestTest, OpensTheWindowAsTheStartRequestAsks) {
         EXPECT_EQ(window.windowState(), c.state) << static_cast<int>(c.request);
         EXPECT_EQ(window.isVisible(), c.visible);
     }
+#if !defined(_WIN32)
+    // Windows does without the attribute (see windows/Desktop.cpp); its
+    // end-to-end test starts the program minimised and looks at the window.
     QWidget quiet;
     ShowPerRequest(quiet, ShowRequest::MinimizedNoActivate);
     EXPECT_TRUE(quiet.testAttribute(Qt::WA_ShowWithoutActivating));
+#endif
 }
 
 TEST(SettingsChangeTest, LocaleAndPaletteAnnouncementsRunTheHandlerEachTime) {

@@ -1,6 +1,7 @@
 #include "support/FloatTesting.h"
 #include "support/NextErrorBox.h"
 #include "toolkit/shell/Application.h"
+#include "toolkit/shell/Desktop.h"
 #include "toolkit/shell/DispatchGuard.h"
 #include "toolkit/shell/ErrorBox.h"
 #include "toolkit/shell/ErrorMessageBox.h"
@@ -155,6 +156,11 @@ QString CopiedWithCtrlC(TErrorMessageBox& box) {
     return QGuiApplication::clipboard()->text();
 }
 
+// What Ctrl+C gives for the whole text: the text, in the platform's frame.
+QString WholeTextCopied(const TErrorMessageBox& box, const QString& text) {
+    return ErrorBoxClipboardText(box.windowTitle(), text, box.OkButton()->text());
+}
+
 std::string Digits(std::size_t count) {
     return std::string(count, '7');
 }
@@ -224,7 +230,7 @@ TEST_F(ErrorBoxFixture, MessagesThatFitLookAsAPlainMessageBoxShowsThemPixelForPi
             EXPECT_EQ(box.Text(), boxText) << c.what;
             EXPECT_EQ(box.size(), plain.size) << c.what;
             EXPECT_EQ(DifferentPixels(box.grab().toImage(), plain.image), 0) << c.what;
-            EXPECT_EQ(CopiedWithCtrlC(box), boxText) << c.what;
+            EXPECT_EQ(CopiedWithCtrlC(box), WholeTextCopied(box, boxText)) << c.what;
         });
         ShowErrorBox(Exception(c.message));
         EXPECT_TRUE(next.Seen()) << c.what;
@@ -268,7 +274,7 @@ TEST_F(ErrorBoxFixture, ALongTextIsBrokenAndCutToFitTheScreenAndCtrlCCopiesAllOf
                 EXPECT_EQ(Squeezed(shown.join(QLatin1Char('\n'))), Squeezed(boxText)) << c.what;
             }
 
-            EXPECT_EQ(CopiedWithCtrlC(box), boxText) << c.what;
+            EXPECT_EQ(CopiedWithCtrlC(box), WholeTextCopied(box, boxText)) << c.what;
             EXPECT_EQ(QAccessible::queryAccessibleInterface(const_cast<QLabel*>(label))->text(QAccessible::Name),
                       boxText)
                 << c.what;
@@ -288,7 +294,7 @@ TEST_F(ErrorBoxFixture, CtrlCOnTheClickedTextCopiesItsSelectionOrElseTheWholeTex
             GTEST_SKIP() << "this style makes the box's text unselectable";
         QTest::mouseClick(label, Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
         ASSERT_EQ(QApplication::focusWidget(), label);
-        EXPECT_EQ(CopiedWithCtrlC(box).toStdString(), ErrorBoxText(message));
+        EXPECT_EQ(CopiedWithCtrlC(box), WholeTextCopied(box, QString::fromStdString(ErrorBoxText(message))));
         label->setSelection(1, 3);
         EXPECT_EQ(CopiedWithCtrlC(box), "abc");
     });

@@ -28,6 +28,20 @@ TEST(DeriveTitleTest, TakesTheBaseNameBeforeTheFirstFullStopInItsOwnCase) {
     for (const auto& c : cases) EXPECT_EQ(DeriveTitle(c.path), c.title) << c.path;
 }
 
+// Windows paths end their folders in a backslash or a slash, and a backslash
+// is an ordinary character of a Unix file name.
+TEST(DeriveTitleTest, TakesTheSeparatorsItIsGiven) {
+    const TitleCase windows[] = {
+        {"C:\\Programme\\Pitchmoment\\CALC.V2.EXE", "Calc"},
+        {"C:\\Programme/Pitchmoment\\RECHNER.EXE", "Rechner"},
+        {"C:/Programme/Pitchmoment/Pitchmoment.exe", "Pitchmoment"},
+        {"\\\\server\\share\\calc.exe", "calc"},
+        {"C:\\Programme\\", ""},
+    };
+    for (const auto& c : windows) EXPECT_EQ(DeriveTitle(c.path, "\\/"), c.title) << c.path;
+    EXPECT_EQ(DeriveTitle("/opt/a\\CALC.EXE", "/"), "a\\calc");
+}
+
 TEST(DeriveTitleTest, ReadsOnlyTheFirst255CharactersOfThePath) {
     const std::string directory = "/" + std::string(240, 'd') + "/";
     EXPECT_EQ(DeriveTitle(directory + "ABCDEFGHIJKLMNOPQRSTUVWXYZ"), "Abcdefghijklm");
