@@ -197,12 +197,12 @@ void Character(std::vector<INPUT>& inputs, wchar_t c) {
     }
 }
 
-bool Key(std::vector<INPUT>& inputs, const std::string& spec) {
-    if (spec.rfind("text:", 0) == 0) {
-        for (const wchar_t c : Wide(spec.c_str() + 5)) Character(inputs, c);
+bool Key(std::vector<INPUT>& inputs, const std::string& written) {
+    if (written.rfind("text:", 0) == 0) {
+        for (const wchar_t c : Wide(written.c_str() + 5)) Character(inputs, c);
         return true;
     }
-    std::string name = spec;
+    std::string name = written;
     std::vector<WORD> modifiers;
     for (;;) {
         const auto plus = name.find('+');
@@ -238,13 +238,13 @@ bool Key(std::vector<INPUT>& inputs, const std::string& spec) {
     return true;
 }
 
-int Keys(HWND window, int count, char** specs) {
+int Keys(HWND window, int count, char** written) {
     SetForegroundWindow(window);
     Sleep(200);
     for (int i = 0; i < count; ++i) {
         std::vector<INPUT> inputs;
-        if (!Key(inputs, specs[i])) {
-            std::fprintf(stderr, "unknown key %s\n", specs[i]);
+        if (!Key(inputs, written[i])) {
+            std::fprintf(stderr, "unknown key %s\n", written[i]);
             return 2;
         }
         SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
