@@ -14,6 +14,10 @@ set(CMAKE_RANLIB ${PITCHMOMENT_MINGW_TRIPLET}-gcc-ranlib-posix CACHE FILEPATH ""
 # Qt and MPFR built for Windows (scripts/build-qt-windows and
 # scripts/build-mpfr-windows) join the target's root so that find_package
 # and pkg-config find them.
+# try_compile reads this file again in the same process, whose environment
+# it shares: without the prefixes it would reset PKG_CONFIG_LIBDIR below and
+# hide MPFR from the first configure.
+list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES PITCHMOMENT_QT_WINDOWS_PREFIX PITCHMOMENT_MPFR_WINDOWS_PREFIX)
 set(CMAKE_FIND_ROOT_PATH /usr/${PITCHMOMENT_MINGW_TRIPLET})
 set(pkg_config_libdir /usr/${PITCHMOMENT_MINGW_TRIPLET}/lib/pkgconfig)
 foreach(prefix ${PITCHMOMENT_QT_WINDOWS_PREFIX} ${PITCHMOMENT_MPFR_WINDOWS_PREFIX})
