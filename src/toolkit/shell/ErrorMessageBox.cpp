@@ -193,16 +193,22 @@ QRect TErrorMessageBox::Area() const {
     return screen->availableGeometry();
 }
 
-// The screen less the desktop's frame, known for the main window before the box is mapped.
+// The screen less the desktop's frame. The frame is known once a window is
+// mapped: the owner's, before the box is; with no window of the program
+// active the box has no owner, and any visible window of the program tells.
 QSize TErrorMessageBox::Room() const {
     QMargins frame;
-    const QWidget* windows[] = {this, parentWidget()};
-    for (const QWidget* window : windows) {
-        if (!window || !window->windowHandle()) continue;
+    const auto widenBy = [&frame](const QWidget* window) {
+        if (!window || !window->windowHandle()) return;
         const QMargins m = window->windowHandle()->frameMargins();
         frame = QMargins(std::max(frame.left(), m.left()), std::max(frame.top(), m.top()),
                          std::max(frame.right(), m.right()), std::max(frame.bottom(), m.bottom()));
-    }
+    };
+    widenBy(this);
+    widenBy(parentWidget());
+    if (frame.isNull())
+        for (const QWidget* window : QApplication::topLevelWidgets())
+            if (window->isVisible()) widenBy(window);
     return Area().size().shrunkBy(frame);
 }
 

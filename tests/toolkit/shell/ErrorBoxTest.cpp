@@ -243,6 +243,8 @@ struct LongCase {
     bool cut;  // more than the screen holds
 };
 
+// Each text once as the active window's box and once with no window of the
+// program active, when the box has no owner to learn the desktop's frame from.
 TEST_F(ErrorBoxFixture, ALongTextIsBrokenAndCutToFitTheScreenAndCtrlCCopiesAllOfIt) {
     const LongCase cases[] = {
         {"a few hundred digits", "'" + Digits(300) + "x' ist kein gültiger Gleitkommawert", false},
@@ -250,38 +252,48 @@ TEST_F(ErrorBoxFixture, ALongTextIsBrokenAndCutToFitTheScreenAndCtrlCCopiesAllOf
         {"words taller than the screen", Words(20'000), true},
         {"lines taller than the screen", Lines(2'000), true},
     };
-    for (const auto& c : cases) {
-        const QString boxText = QString::fromStdString(ErrorBoxText(c.message));
-        const NextErrorBox next([&](TErrorMessageBox& box) {
-            const QRect screen = window_->screen()->availableGeometry();
-            EXPECT_TRUE(screen.contains(box.frameGeometry()))
-                << c.what << ": box at " << box.frameGeometry().x() << "," << box.frameGeometry().y() << " "
-                << box.frameGeometry().width() << "x" << box.frameGeometry().height();
-            const QLabel* label = box.TextLabel();
-            QStringList shown = label->text().split(QLatin1Char('\n'));
-            EXPECT_GT(shown.size(), 1) << c.what;
-            // Every line shows whole within the label.
-            const QFontMetrics metrics(label->font());
-            for (const QString& line : shown)
-                EXPECT_LE(metrics.horizontalAdvance(line), label->contentsRect().width()) << c.what;
-            EXPECT_LE(label->sizeHint().height(), label->height()) << c.what;
-            EXPECT_EQ(shown.back().endsWith(QChar(0x2026)), c.cut) << c.what;
-            // Broken and cut, never changed.
-            if (c.cut) {
-                shown.back().chop(1);
-                EXPECT_TRUE(Squeezed(boxText).startsWith(Squeezed(shown.join(QLatin1Char('\n'))))) << c.what;
-            } else {
-                EXPECT_EQ(Squeezed(shown.join(QLatin1Char('\n'))), Squeezed(boxText)) << c.what;
-            }
+    for (const bool owned : {true, false})
+        for (const auto& c : cases) {
+            const QString boxText = QString::fromStdString(ErrorBoxText(c.message));
+            const NextErrorBox next([&](TErrorMessageBox& box) {
+                const QRect screen = window_->screen()->availableGeometry();
+                EXPECT_EQ(box.parentWidget(), owned ? window_.get() : nullptr) << c.what;
+                EXPECT_TRUE(screen.contains(box.frameGeometry()))
+                    << c.what << (owned ? "" : ", no owner") << ": box at " << box.frameGeometry().x() << ","
+                    << box.frameGeometry().y() << " " << box.frameGeometry().width() << "x"
+                    << box.frameGeometry().height();
+                const QLabel* label = box.TextLabel();
+                QStringList shown = label->text().split(QLatin1Char('\n'));
+                EXPECT_GT(shown.size(), 1) << c.what;
+                // Every line shows whole within the label.
+                const QFontMetrics metrics(label->font());
+                for (const QString& line : shown)
+                    EXPECT_LE(metrics.horizontalAdvance(line), label->contentsRect().width()) << c.what;
+                EXPECT_LE(label->sizeHint().height(), label->height()) << c.what;
+                EXPECT_EQ(shown.back().endsWith(QChar(0x2026)), c.cut) << c.what;
+                // Broken and cut, never changed.
+                if (c.cut) {
+                    shown.back().chop(1);
+                    EXPECT_TRUE(Squeezed(boxText).startsWith(Squeezed(shown.join(QLatin1Char('\n'))))) << c.what;
+                } else {
+                    EXPECT_EQ(Squeezed(shown.join(QLatin1Char('\n'))), Squeezed(boxText)) << c.what;
+                }
 
-            EXPECT_EQ(CopiedWithCtrlC(box), WholeTextCopied(box, boxText)) << c.what;
-            EXPECT_EQ(QAccessible::queryAccessibleInterface(const_cast<QLabel*>(label))->text(QAccessible::Name),
-                      boxText)
-                << c.what;
-        });
-        ShowErrorBox(Exception(c.message));
-        EXPECT_TRUE(next.Seen()) << c.what;
-    }
+                EXPECT_EQ(CopiedWithCtrlC(box), WholeTextCopied(box, boxText)) << c.what;
+                EXPECT_EQ(QAccessible::queryAccessibleInterface(const_cast<QLabel*>(label))->text(QAccessible::Name),
+                          boxText)
+                    << c.what;
+            });
+            if (owned) {
+                // Nothing hands the activation back without a window manager.
+                window_->activateWindow();
+                ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+                ShowErrorBox(Exception(c.message));
+            } else {
+                ExecErrorMessageBox(QString::fromStdString(Application->Title()), boxText, nullptr);
+            }
+            EXPECT_TRUE(next.Seen()) << c.what;
+        }
 }
 
 // A click puts the focus on the text; Ctrl+C there still copies the whole
