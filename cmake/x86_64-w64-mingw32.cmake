@@ -14,10 +14,6 @@ set(CMAKE_RANLIB ${PITCHMOMENT_MINGW_TRIPLET}-gcc-ranlib-posix CACHE FILEPATH ""
 # Qt and MPFR built for Windows (scripts/build-qt-windows and
 # scripts/build-mpfr-windows) join the target's root so that find_package
 # and pkg-config find them.
-# try_compile reads this file again in the same process, whose environment
-# it shares: without the prefixes it would reset PKG_CONFIG_LIBDIR below and
-# hide MPFR from the first configure.
-list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES PITCHMOMENT_QT_WINDOWS_PREFIX PITCHMOMENT_MPFR_WINDOWS_PREFIX)
 set(CMAKE_FIND_ROOT_PATH /usr/${PITCHMOMENT_MINGW_TRIPLET})
 set(pkg_config_libdir /usr/${PITCHMOMENT_MINGW_TRIPLET}/lib/pkgconfig)
 foreach(prefix ${PITCHMOMENT_QT_WINDOWS_PREFIX} ${PITCHMOMENT_MPFR_WINDOWS_PREFIX})
@@ -32,6 +28,10 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # No pkg-config file of the machine's own libraries may leak in.
 set(ENV{PKG_CONFIG_LIBDIR} ${pkg_config_libdir})
 set(ENV{PKG_CONFIG_PATH} "")
+# try_compile reads this file again in the same process, whose environment
+# it shares: without the prefixes it would reset PKG_CONFIG_LIBDIR above and
+# hide MPFR from the first configure.
+list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES PITCHMOMENT_QT_WINDOWS_PREFIX PITCHMOMENT_MPFR_WINDOWS_PREFIX)
 
 # Qt takes moc, rcc and uic from the host's Qt of the same version.
 set(QT_HOST_PATH /usr)

@@ -255,34 +255,34 @@ TEST_F(ErrorBoxFixture, ALongTextIsBrokenAndCutToFitTheScreenAndCtrlCCopiesAllOf
     for (const bool owned : {true, false})
         for (const auto& c : cases) {
             const QString boxText = QString::fromStdString(ErrorBoxText(c.message));
+            const std::string what = std::string(c.what) + (owned ? "" : ", no owner");
             const NextErrorBox next([&](TErrorMessageBox& box) {
                 const QRect screen = window_->screen()->availableGeometry();
-                EXPECT_EQ(box.parentWidget(), owned ? window_.get() : nullptr) << c.what;
+                EXPECT_EQ(box.parentWidget(), owned ? window_.get() : nullptr) << what;
                 EXPECT_TRUE(screen.contains(box.frameGeometry()))
-                    << c.what << (owned ? "" : ", no owner") << ": box at " << box.frameGeometry().x() << ","
-                    << box.frameGeometry().y() << " " << box.frameGeometry().width() << "x"
-                    << box.frameGeometry().height();
+                    << what << ": box at " << box.frameGeometry().x() << "," << box.frameGeometry().y() << " "
+                    << box.frameGeometry().width() << "x" << box.frameGeometry().height();
                 const QLabel* label = box.TextLabel();
                 QStringList shown = label->text().split(QLatin1Char('\n'));
-                EXPECT_GT(shown.size(), 1) << c.what;
+                EXPECT_GT(shown.size(), 1) << what;
                 // Every line shows whole within the label.
                 const QFontMetrics metrics(label->font());
                 for (const QString& line : shown)
-                    EXPECT_LE(metrics.horizontalAdvance(line), label->contentsRect().width()) << c.what;
-                EXPECT_LE(label->sizeHint().height(), label->height()) << c.what;
-                EXPECT_EQ(shown.back().endsWith(QChar(0x2026)), c.cut) << c.what;
+                    EXPECT_LE(metrics.horizontalAdvance(line), label->contentsRect().width()) << what;
+                EXPECT_LE(label->sizeHint().height(), label->height()) << what;
+                EXPECT_EQ(shown.back().endsWith(QChar(0x2026)), c.cut) << what;
                 // Broken and cut, never changed.
                 if (c.cut) {
                     shown.back().chop(1);
-                    EXPECT_TRUE(Squeezed(boxText).startsWith(Squeezed(shown.join(QLatin1Char('\n'))))) << c.what;
+                    EXPECT_TRUE(Squeezed(boxText).startsWith(Squeezed(shown.join(QLatin1Char('\n'))))) << what;
                 } else {
-                    EXPECT_EQ(Squeezed(shown.join(QLatin1Char('\n'))), Squeezed(boxText)) << c.what;
+                    EXPECT_EQ(Squeezed(shown.join(QLatin1Char('\n'))), Squeezed(boxText)) << what;
                 }
 
-                EXPECT_EQ(CopiedWithCtrlC(box), WholeTextCopied(box, boxText)) << c.what;
+                EXPECT_EQ(CopiedWithCtrlC(box), WholeTextCopied(box, boxText)) << what;
                 EXPECT_EQ(QAccessible::queryAccessibleInterface(const_cast<QLabel*>(label))->text(QAccessible::Name),
                           boxText)
-                    << c.what;
+                    << what;
             });
             if (owned) {
                 // Nothing hands the activation back without a window manager.
@@ -292,7 +292,7 @@ TEST_F(ErrorBoxFixture, ALongTextIsBrokenAndCutToFitTheScreenAndCtrlCCopiesAllOf
             } else {
                 ExecErrorMessageBox(QString::fromStdString(Application->Title()), boxText, nullptr);
             }
-            EXPECT_TRUE(next.Seen()) << c.what;
+            EXPECT_TRUE(next.Seen()) << what;
         }
 }
 
