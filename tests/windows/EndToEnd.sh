@@ -1,19 +1,21 @@
 #!/usr/bin/env bash
 # The installed Windows program under Wine, in a private X server at 96 dpi
 # with German regional settings, driven from outside by windows_driver.exe:
-# the window, a calculation whose chart has the Linux build's pixels, the
-# error box, the decimal mark following a change of the regional settings,
-# the show request at start, the title from the file name, and the program's
-# end with status 0 on closing and on log-off.
-#   EndToEnd.sh INSTALLED-DIR windows_driver.exe WINE-PREFIX LINUX-PROGRAM
+# the window, a calculation whose chart has the Linux build's pixels, one
+# whose result labels show the golden results file's texts, the error box,
+# the decimal mark following a change of the regional settings, the show
+# request at start, the title from the file name, and the program's end with
+# status 0 on closing and on log-off.
+#   EndToEnd.sh INSTALLED-DIR windows_driver.exe result_labels_look.exe WINE-PREFIX LINUX-PROGRAM
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 source "$root/scripts/private-display.sh"
 
-installed=${1:?usage: EndToEnd.sh INSTALLED-DIR windows_driver.exe WINE-PREFIX LINUX-PROGRAM}
+installed=${1:?usage: EndToEnd.sh INSTALLED-DIR windows_driver.exe result_labels_look.exe WINE-PREFIX LINUX-PROGRAM}
 driver=${2:?}
-prefix=${3:?}
-linux_program=${4:?}
+labels_look=${3:?}
+prefix=${4:?}
+linux_program=${5:?}
 [ -x "$linux_program" ] || { echo "FAIL: the Linux build is missing: $linux_program (make build)" >&2; exit 1; }
 
 tmp=$(mktemp -d)
@@ -105,6 +107,37 @@ convert "$tmp/linux.png" -crop "$chart" +repage "$tmp/linux-chart.png"
 different=$(compare -metric AE "$tmp/windows-chart.png" "$tmp/linux-chart.png" null: 2>&1) || true
 [ "$different" = 0 ] || fail "$different chart pixels differ from the Linux build's"
 convert "$tmp/windows-chart.png" -format '%k' info: | grep -qv '^1$' || fail "the chart is empty"
+
+# 1b. The twelve result labels after entries of the golden results file, whose
+# texts every build is held to. Read off the screen: the calculator's own form
+# shows the expected texts beside, and the two must look alike.
+golden_entries=("3,198476024353781" "-7,39" "87254226409E2" "35")
+readarray -t results < <(awk -v want="E$(printf '\t%s' "${golden_entries[@]}")" \
+  '$0 == want { found = 1 } found && /^L\t/ { sub(/^L\t/, ""); gsub(/\t/, "\n"); print; exit }' \
+  "$root/tests/golden/results.txt")
+[ "${#results[@]}" = 12 ] || fail "the golden results file has no results for ${golden_entries[*]}"
+drv keys "$hwnd" shift+Tab shift+Tab shift+Tab text:"${golden_entries[0]}" Tab text:"${golden_entries[1]}" \
+  Tab text:"${golden_entries[2]}" Tab text:"${golden_entries[3]}" Return
+sleep 1
+drv capture "$hwnd" 0 0 681 349 "$tmp/results.ppm"
+cp "$labels_look" "$installed/"
+trap 'rm -f "$installed/$(basename "$labels_look")"; cleanup' EXIT
+look() {
+  "$root/scripts/wine-run" "$installed/$(basename "$labels_look")" "$(wine_path "$tmp/results.ppm")" \
+    "$(wine_path "$tmp/expected.png")" "$@"
+}
+look "${results[@]}" || fail "the result labels do not show the golden texts"
+# A digit off in one label must show. A label has a fixed width and cuts a
+# longer text, so the digit changed is one the label shows.
+off_by_one=("${results[@]}")
+off_by_one[4]=${results[4]/#-1,5/-1,6}
+[ "${off_by_one[4]}" != "${results[4]}" ] || fail "the fifth golden text changed: ${results[4]}"
+! look "${off_by_one[@]}" >"$tmp/off-by-one" || fail "the labels look alike with one digit off"
+if [ "$(wc -l <"$tmp/off-by-one")" != 1 ] || ! grep -q "^Moment bei der eingegebenen Geschwindigkeit in kpm, " "$tmp/off-by-one"; then
+  fail "one digit off in one label showed as: $(cat "$tmp/off-by-one")"
+fi
+# The entries of step 1 again, which the steps below take for granted.
+drv keys "$hwnd" shift+Tab shift+Tab shift+Tab text:12,5 Tab text:9,8 Tab text:60 Tab text:45 Return
 
 # 2. Span 0: the box with its text, caption and OK, modal to the window.
 drv keys "$hwnd" shift+Tab shift+Tab text:0 Return
