@@ -43,6 +43,7 @@ test-random-events: build-asan
 
 # make test in a fresh Debian 13 root (debootstrap, chroot; root and network).
 test-debian13:
+	@scripts/install-deps --debian13
 	scripts/test-debian13
 
 bench: build
