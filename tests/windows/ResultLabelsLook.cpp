@@ -23,12 +23,14 @@
 
 namespace {
 
-// Lets the form be shown and painted: until its window is exposed, then a little longer.
+// Lets the form be shown and painted: until its window is exposed, then
+// painted at once, and a little longer for the screen to have it.
 void Settle(QWidget& form) {
     QElapsedTimer waited;
     waited.start();
     while (!(form.windowHandle() && form.windowHandle()->isExposed()) && waited.elapsed() < 20000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    form.repaint();
     waited.restart();
     while (waited.elapsed() < 1000) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
 }
