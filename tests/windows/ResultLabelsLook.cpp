@@ -18,8 +18,9 @@
 #include <QScreen>
 #include <QWindow>
 
+#include <algorithm>
 #include <cstdio>
-#include <string>
+#include <iterator>
 
 namespace {
 
@@ -75,20 +76,20 @@ int main(int argc, char** argv) {
 
     const QRect leftOut[] = {form.Edit1->geometry(), form.Edit2->geometry(), form.Edit3->geometry(),
                              form.Edit4->geometry(), form.Image1->geometry()};
+    const auto isLeftOut = [&](QPoint at) {
+        return std::any_of(std::begin(leftOut), std::end(leftOut),
+                           [&](const QRect& area) { return area.contains(at); });
+    };
     int differentInLabel[kResultLabels.size()] = {};
     int differentElsewhere = 0;
     for (int y = 0; y < expected.height(); ++y)
         for (int x = 0; x < expected.width(); ++x) {
             const QPoint at(x, y);
-            if (expected.pixel(at) == shown.pixel(at)) continue;
-            bool counted = false;
-            for (const QRect& area : leftOut) counted = counted || area.contains(at);
-            for (std::size_t i = 0; i < kResultLabels.size() && !counted; ++i)
-                if ((form.*kResultLabels[i].label)->geometry().contains(at)) {
-                    ++differentInLabel[i];
-                    counted = true;
-                }
-            if (!counted) ++differentElsewhere;
+            if (expected.pixel(at) == shown.pixel(at) || isLeftOut(at)) continue;
+            std::size_t label = 0;
+            while (label < kResultLabels.size() && !(form.*kResultLabels[label].label)->geometry().contains(at))
+                ++label;
+            ++(label < kResultLabels.size() ? differentInLabel[label] : differentElsewhere);
         }
 
     bool alike = differentElsewhere == 0;
