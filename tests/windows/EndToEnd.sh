@@ -20,10 +20,17 @@ linux_program=${5:?}
 
 tmp=$(mktemp -d)
 xvfb_pid=
+added=()  # files the test puts beside the installed program
 cleanup() {
   WINEPREFIX=$prefix wineserver -k 2>/dev/null || true
   [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
+  rm -f "${added[@]}"
   rm -rf "$tmp"
+}
+# Copies a program beside the installed one, where it finds the same DLLs.
+add_beside() {
+  cp "$1" "$installed/$2"
+  added+=("$installed/$2")
 }
 trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -120,12 +127,8 @@ drv keys "$hwnd" shift+Tab shift+Tab shift+Tab text:"${golden_entries[0]}" Tab t
   Tab text:"${golden_entries[2]}" Tab text:"${golden_entries[3]}" Return
 sleep 1
 drv capture "$hwnd" 0 0 681 349 "$tmp/results.ppm"
-cp "$labels_look" "$installed/"
-trap 'rm -f "$installed/$(basename "$labels_look")"; cleanup' EXIT
-look() {
-  "$root/scripts/wine-run" "$installed/$(basename "$labels_look")" "$(wine_path "$tmp/results.ppm")" \
-    "$(wine_path "$tmp/expected.png")" "$@"
-}
+add_beside "$labels_look" result_labels_look.exe
+look() { "$root/scripts/wine-run" "$installed/result_labels_look.exe" "$(wine_path "$tmp/results.ppm")" "$@"; }
 look "${results[@]}" || fail "the result labels do not show the golden texts"
 # A digit off in one label must show. A label has a fixed width and cuts a
 # longer text, so the digit changed is one the label shows.
@@ -174,8 +177,7 @@ drv close "$hwnd"
 expect_status_0 "closing the minimised window"
 
 # 7. The title from the file name: CALC.V2.EXE is "Calc", in the taskbar and the box.
-cp "$program" "$installed/CALC.V2.EXE"
-trap 'rm -f "$installed/CALC.V2.EXE"; cleanup' EXIT
+add_beside "$program" CALC.V2.EXE
 start - "$installed/CALC.V2.EXE"
 [ "$(drv info "$hwnd" | field caption)" = Calc ] || fail "CALC.V2.EXE shows \"$(drv info "$hwnd" | field caption)\""
 drv keys "$hwnd" ctrl+a text:x Return

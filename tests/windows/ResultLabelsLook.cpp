@@ -4,8 +4,8 @@
 // texts in its result labels, captures it from the screen as windows_driver
 // captures the program, and compares the two captures pixel for pixel,
 // leaving out the entries and the chart (checked by other means).
-//   result_labels_look CAPTURE.ppm EXPECTED.png TEXT×12
-// CAPTURE is the program's client area; EXPECTED gets this form's pixels.
+//   result_labels_look CAPTURE.ppm TEXT×12
+// CAPTURE is the program's client area.
 // Prints each result label whose pixels differ; status 1 if any pixel does.
 #include "toolkit/shell/Application.h"
 #include "ui/Form1.h"
@@ -47,8 +47,9 @@ QImage CaptureClientArea(QWidget& form) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3 + static_cast<int>(kResultLabels.size())) {
-        std::fprintf(stderr, "usage: result_labels_look CAPTURE.ppm EXPECTED.png TEXT×12\n");
+    constexpr int kFirstText = 2;
+    if (argc != kFirstText + static_cast<int>(kResultLabels.size())) {
+        std::fprintf(stderr, "usage: result_labels_look CAPTURE.ppm TEXT×12\n");
         return 2;
     }
     const QImage shown = QImage(QString::fromLocal8Bit(argv[1])).convertToFormat(QImage::Format_RGB32);
@@ -60,14 +61,14 @@ int main(int argc, char** argv) {
     TApplication application(argc, argv);
     application.CreateForm(Form1);
     TForm1& form = *Form1;
-    for (std::size_t i = 0; i < kResultLabels.size(); ++i) (form.*kResultLabels[i].label)->SetCaption(argv[3 + i]);
+    for (std::size_t i = 0; i < kResultLabels.size(); ++i)
+        (form.*kResultLabels[i].label)->SetCaption(argv[kFirstText + i]);
     // Above the program's window, which has the same place.
     form.setWindowFlag(Qt::WindowStaysOnTopHint);
     form.show();
     form.raise();
     Settle(form);
     const QImage expected = CaptureClientArea(form);
-    expected.save(QString::fromLocal8Bit(argv[2]));
     if (expected.size() != shown.size()) {
         std::printf("the capture is %dx%d, this form %dx%d\n", shown.width(), shown.height(), expected.width(),
                     expected.height());
@@ -95,7 +96,7 @@ int main(int argc, char** argv) {
     bool alike = differentElsewhere == 0;
     for (std::size_t i = 0; i < kResultLabels.size(); ++i)
         if (differentInLabel[i] > 0) {
-            std::printf("%s, \"%s\": %d pixels differ\n", kResultLabels[i].description, argv[3 + i],
+            std::printf("%s, \"%s\": %d pixels differ\n", kResultLabels[i].description, argv[kFirstText + i],
                         differentInLabel[i]);
             alike = false;
         }
