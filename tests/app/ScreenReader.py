@@ -154,9 +154,9 @@ class Events:
 class Program:
     """The program under test, its node on the accessibility bus and its X window."""
 
-    def __init__(self, path, send_close, log):
+    def __init__(self, path, send_close, log, env=None):
         self._send_close = send_close
-        self.process = subprocess.Popen([path], stderr=log)
+        self.process = subprocess.Popen([path], stderr=log, env=env)
         self.window_id = None
         self.app = self.window = None
 
