@@ -6,6 +6,7 @@
 #include "toolkit/shell/Desktop.h"
 #include "toolkit/shell/ErrorMessageBox.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -47,6 +48,15 @@ TEST_F(QtCatalogueTest, TheEntryMenuSpeaksTheFirstLanguageWithACatalogue) {
         EXPECT_EQ(shown.texts, expected) << c.locale;
         EXPECT_EQ(shown.accessibleNames, WithoutMnemonics(expected)) << c.locale;
     }
+}
+
+// What a screen reader offers to do with an entry is named in the language too.
+TEST_F(QtCatalogueTest, TheEntrysActionsAreNamedInTheLanguage) {
+    Application->UseQtCatalogue(QLocale(QStringLiteral("de")));
+    QAccessibleActionInterface* actions = QAccessible::queryAccessibleInterface(entry_.get())->actionInterface();
+    ASSERT_NE(actions, nullptr);
+    EXPECT_EQ(actions->localizedActionName(QAccessibleActionInterface::setFocusAction()),
+              QStringLiteral("Fokus setzen"));
 }
 
 // Every catalogue there is gives the entry the menu of Qt's own line edit.
