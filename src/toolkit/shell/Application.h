@@ -39,11 +39,11 @@ public:
     template <class Form>
     void CreateForm(Form*& reference);
 
-    // Qt's own words (an entry's context menu with its key names, the error
-    // box's text menu, the names of actions a screen reader hears) from Qt's
-    // catalogue for the first of the locale's languages that has one; English
-    // without one. Start-up takes the user's languages (QLocale::system()).
-    // The program's own texts are German in every language.
+    // Qt's own words (an entry's context menu with its key names, as seen and
+    // as a screen reader hears them, and the names of what it can do with a
+    // control) from Qt's catalogue for the first of the locale's languages
+    // that has one; English without one. Start-up takes the user's languages
+    // (QLocale::system()). The program's own texts are German in every language.
     void UseQtCatalogue(const QLocale& locale);
 
     // Runs whenever the desktop announces changed settings (locale, theme,

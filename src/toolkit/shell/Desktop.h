@@ -2,8 +2,9 @@
 // What the desktop hands the application object where desktops differ: the
 // executable's path, the show request at start, how the taskbar names the
 // program, how a box's text goes to the clipboard, where Qt's own catalogues
-// are kept, and the desktop's own messages to a running program. Desktop.cpp is the side of Linux (and other
-// Unix desktops), windows/Desktop.cpp that of Windows; the build picks one.
+// are kept, and the desktop's own messages to a running program. Desktop.cpp
+// is the side of Linux (and other Unix desktops), windows/Desktop.cpp that of
+// Windows; the build picks one.
 
 #include <QString>
 #include <functional>
