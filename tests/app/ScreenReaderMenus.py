@@ -14,13 +14,12 @@ English where there is none. Runs inside scripts/accessibility-session.sh.
 import os
 import subprocess
 import sys
-import tempfile
 import time
 import warnings
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from ScreenReader import (  # noqa: E402
-    AREA_ENTRY, STEP_TIMEOUT, Atspi, Checks, GLib, Program, Stop, children, entries_by_name, pump, wait_for)
+    AREA_ENTRY, STEP_TIMEOUT, Atspi, Checks, GLib, children, entries_by_name, pump, run_program, wait_for)
 
 ENGLISH = ["Undo\tCtrl+Z", "Redo\tCtrl+Shift+Z", "Cut\tCtrl+X", "Copy\tCtrl+C", "Paste\tCtrl+V", "Delete",
            "Select All\tCtrl+A"]
@@ -82,30 +81,22 @@ def open_menu_items(program, focused):
 def run(path, send_close, settings, expected, check, focused, read_marks):
     env = {k: v for k, v in os.environ.items() if not k.startswith("LC_")}
     env.update(settings)
-    what = " ".join(f"{k}={v}" for k, v in settings.items())
-    with tempfile.TemporaryFile("w+") as log:
-        program = Program(path, send_close, log, env)
-        try:
-            program.find()
-            items = open_menu_items(program, focused)
-            check(items == expected, f"{what}: menu {items!r}")
-            program.press("Escape")
-            if read_marks:
-                entry = entries_by_name(program.window)[AREA_ENTRY]
-                Atspi.EditableText.set_text_contents(entry, MARKED)
-                wait_for(lambda: Atspi.Text.get_text(entry, 0, -1) == MARKED, "the marked text in the entry")
-                for offset in (0, 1, 2):
-                    read = Atspi.Text.get_text_at_offset(entry, offset, Atspi.TextBoundaryType.CHAR)
-                    check((read.content, read.start_offset, read.end_offset) == (MARKED[:3], 0, 3),
-                          f"character at {offset}: {read.content!r} {read.start_offset}-{read.end_offset}")
-        except Stop as stop:
-            check(False, f"{what}: {stop}")
-        finally:
-            status = program.close()
-            check(status == 0, f"{what}: exit status {status}")
-        log.seek(0)
-        report = log.read()
-        check("Sanitizer" not in report, "sanitizer report:\n" + report[-4000:])
+
+    def steps(program):
+        items = open_menu_items(program, focused)
+        check(items == expected, f"{what}menu {items!r}")
+        program.press("Escape")
+        if read_marks:
+            entry = entries_by_name(program.window)[AREA_ENTRY]
+            Atspi.EditableText.set_text_contents(entry, MARKED)
+            wait_for(lambda: Atspi.Text.get_text(entry, 0, -1) == MARKED, "the marked text in the entry")
+            for offset in (0, 1, 2):
+                read = Atspi.Text.get_text_at_offset(entry, offset, Atspi.TextBoundaryType.CHAR)
+                check((read.content, read.start_offset, read.end_offset) == (MARKED[:3], 0, 3),
+                      f"character at {offset}: {read.content!r} {read.start_offset}-{read.end_offset}")
+
+    what = " ".join(f"{k}={v}" for k, v in settings.items()) + ": "
+    run_program(path, send_close, check, steps, env, what)
 
 
 def main(argv):
