@@ -1,12 +1,14 @@
 // The entry with long texts, in-process on the calculator window: a paste,
 // one key, one caret-blink repaint and Enter to the error box, each until the
-// entry has repainted, for texts of 1 KB to 10 MB; and the memory of a long
+// entry has repainted, and a screen reader's pieces of the text, for texts of
+// 1 KB to 10 MB; and the memory of a long
 // session of random keys, clicks and pastes. Offscreen unless QT_QPA_PLATFORM
 // names another platform.
 #include "WindowBenchMain.h"
 #include "toolkit/shell/ErrorMessageBox.h"
 #include "ui/Form1.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QTest>
@@ -131,6 +133,24 @@ void BM_EnterToErrorBox(benchmark::State& state) {
     }
 }
 
+// What a screen reader asks while reading: the character and the word at the
+// middle of the text (one run of digits), and both after the text's last one.
+void BM_ScreenReaderPieces(benchmark::State& state) {
+    HoldText(state);
+    QAccessibleTextInterface* reading = QAccessible::queryAccessibleInterface(Entry())->textInterface();
+    const int middle = static_cast<int>(state.range(0) / 2);
+    int start = 0;
+    int end = 0;
+    for (auto _ : state) {
+        const Clock::time_point begin = Clock::now();
+        for (const QAccessible::TextBoundaryType type : {QAccessible::CharBoundary, QAccessible::WordBoundary}) {
+            benchmark::DoNotOptimize(reading->textAtOffset(middle, type, &start, &end));
+            benchmark::DoNotOptimize(reading->textAfterOffset(middle, type, &start, &end));
+        }
+        state.SetIterationTime(Seconds(begin));
+    }
+}
+
 void EntrySizes(benchmark::internal::Benchmark* run) {
     run->Arg(1 << 10)->Arg(100 << 10)->Arg(1 << 20)->Arg(10 << 20);
     run->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -140,6 +160,7 @@ BENCHMARK(BM_OneKey)->Apply(EntrySizes);
 BENCHMARK(BM_CaretMove)->Apply(EntrySizes);
 BENCHMARK(BM_CaretBlinkRepaint)->Apply(EntrySizes);
 BENCHMARK(BM_EnterToErrorBox)->Apply(EntrySizes);
+BENCHMARK(BM_ScreenReaderPieces)->Apply(EntrySizes);
 
 // 3,000 random events over the four entries: typing, deleting, caret and
 // selection keys, clicks, undo and redo, and pastes of up to 200 KB. Reports

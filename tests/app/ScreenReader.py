@@ -154,9 +154,9 @@ class Events:
 class Program:
     """The program under test, its node on the accessibility bus and its X window."""
 
-    def __init__(self, path, send_close, log):
+    def __init__(self, path, send_close, log, env=None):
         self._send_close = send_close
-        self.process = subprocess.Popen([path], stderr=log)
+        self.process = subprocess.Popen([path], stderr=log, env=env)
         self.window_id = None
         self.app = self.window = None
 
@@ -344,6 +344,25 @@ def dump_run(program):
     dump(program.app)
 
 
+def run_program(path, send_close, check, steps, env=None, what=""):
+    """Starts the program, waits for it, takes the steps and closes it; a step
+    that fails, the exit status and any sanitizer report are checked. `what`
+    begins each failure's line."""
+    with tempfile.TemporaryFile("w+") as log:
+        program = Program(path, send_close, log, env)
+        try:
+            program.find()
+            steps(program)
+        except (Stop, subprocess.TimeoutExpired) as stop:
+            check(False, f"{what}{stop}")
+        finally:
+            status = program.close()
+            check(status == 0, f"{what}exit status {status} (None: did not end when its window was closed)")
+        log.seek(0)
+        report = log.read()
+        check("Sanitizer" not in report, f"{what}sanitizer report:\n" + report[-4000:])
+
+
 def main(argv):
     dump_mode = argv[1:2] == ["--dump"]
     arguments = argv[2:] if dump_mode else argv[1:]
@@ -356,22 +375,7 @@ def main(argv):
     check = Checks()
     Atspi.init()  # asks the session bus for the accessibility bus, which starts it: Qt only looks for it
     events = Events()
-    with tempfile.TemporaryFile("w+") as log:
-        program = Program(path, send_close, log)
-        try:
-            program.find()
-            if dump_mode:
-                dump_run(program)
-            else:
-                check_run(program, events, check)
-        except (Stop, subprocess.TimeoutExpired) as stop:
-            check(False, str(stop))
-        finally:
-            status = program.close()
-            check(status == 0, f"exit status {status} (None: did not end when its window was closed)")
-        log.seek(0)
-        report = log.read()
-        check("Sanitizer" not in report, "sanitizer report:\n" + report[-4000:])
+    run_program(path, send_close, check, dump_run if dump_mode else lambda program: check_run(program, events, check))
     if not dump_mode:
         print(f"{check.passed} passed, {len(check.failures)} failed in {time.monotonic() - started:.1f} s")
     return 1 if check.failures else 0

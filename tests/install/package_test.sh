@@ -51,8 +51,9 @@ for soname in $needed; do
     grep -Eq "(^|, )$holder \(>= [0-9.]+\)" <<<"$depends" || fail "Depends has no computed version of $holder: $depends"
   fi
 done
-# Native on Wayland rather than through XWayland, where the platform plugin is installed.
-[ "$(field Recommends)" = qt6-wayland ] || fail "Recommends: $(field Recommends)"
+# Native on Wayland rather than through XWayland, where the platform plugin is
+# installed; Qt's own words (an entry's menu) in the user's language.
+[ "$(field Recommends)" = "qt6-wayland, qt6-translations-l10n" ] || fail "Recommends: $(field Recommends)"
 
 owners=$(dpkg-deb --contents "$deb" | awk '{print $2}' | sort -u)
 [ "$owners" = root/root ] || fail "files owned by $owners"

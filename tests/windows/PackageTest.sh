@@ -4,7 +4,8 @@
 # entry under installed programs; the installed program starts and
 # calculates; a newer package replaces it in place; uninstalling leaves no
 # program file. The .zip holds the same files. Every DLL shipped is one that
-# the program or another shipped DLL loads (the plugins aside).
+# the program or another shipped DLL loads (the plugins aside); Qt's
+# catalogues are Debian's own.
 #   PackageTest.sh BUILD-DIR VERSION windows_driver.exe
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -58,6 +59,10 @@ for plugin in platforms/qwindows.dll styles/qwindowsvistastyle.dll; do
   [ -f "$package/Pitchmoment/$plugin" ] || fail "the package lacks $plugin"
 done
 [ -f "$package/Pitchmoment/licenses/Qt/LGPL-3.0-only.txt" ] || fail "the package lacks Qt's licence"
+# Qt's catalogues beside the program, as Debian ships them.
+for catalogue in /usr/share/qt6/translations/qtbase_*.qm; do
+  cmp -s "$catalogue" "$package/Pitchmoment/translations/${catalogue##*/}" || fail "the package lacks Debian's ${catalogue##*/}"
+done
 
 start_private_display "$tmp" || fail "Xvfb did not start"
 unset QT_QPA_PLATFORM PITCHMOMENT_WINE_DLL_PATH

@@ -86,36 +86,20 @@ int EditAccessible::characterCount() const {
     return ToInt(edit()->TextLength());
 }
 
-// Characters and words are found around the offset; a long text is never
-// walked as a whole. The entry's one line is every larger piece.
+// Characters and words are those of the caret keys, in the whole text: a
+// letter with its marks is one character. Each is found around the offset,
+// so a long text is never walked as a whole. The entry's one line is every
+// larger piece.
 void EditAccessible::PieceAt(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
                              int* endOffset) const {
-    const qsizetype length = edit()->TextLength();
-    const qsizetype at = std::clamp<qsizetype>(offset, 0, length);
-    switch (boundaryType) {
-    case QAccessible::CharBoundary: {
-        const qsizetype windowStart = std::max<qsizetype>(0, at - 2);
-        const QString window = edit()->TextRange(windowStart, at + 2);
-        const qsizetype start = windowStart + CharacterStart(window, at - windowStart);
-        *startOffset = ToInt(start);
-        *endOffset = ToInt(windowStart + NextCharacter(window, start - windowStart));
-        return;
-    }
-    case QAccessible::WordBoundary: {
-        // Words are rarely long; a run of thousands of digits is read in pieces of this size.
-        constexpr qsizetype kReach = 1024;
-        const qsizetype windowStart = std::max<qsizetype>(0, at - kReach);
-        const QString window = edit()->TextRange(windowStart, at + kReach);
-        const ::TextRange word = WordAt(window, at - windowStart);
-        *startOffset = ToInt(windowStart + word.Start);
-        *endOffset = ToInt(windowStart + word.End);
-        return;
-    }
-    default:
-        *startOffset = 0;
-        *endOffset = ToInt(length);
-        return;
-    }
+    const QString& text = edit()->WholeText();
+    ::TextRange piece{0, text.size()};
+    if (boundaryType == QAccessible::CharBoundary)
+        piece = CharacterAt(text, offset);
+    else if (boundaryType == QAccessible::WordBoundary)
+        piece = WordAt(text, offset);
+    *startOffset = ToInt(piece.Start);
+    *endOffset = ToInt(piece.End);
 }
 
 QString EditAccessible::textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,

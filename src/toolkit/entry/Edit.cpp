@@ -25,23 +25,24 @@ TShiftState ShiftStateOf(Qt::KeyboardModifiers modifiers) {
             modifiers.testFlag(Qt::ControlModifier)};
 }
 
-// The context menu, with the line edit's texts and the key beside each entry.
+// The context menu: the line edit's items with the key beside each, in Qt's
+// words, which Qt's catalogue for the user's language translates.
 struct MenuItem {
     EditCommand command;
     const char* name;  // the action's object name
-    const char* text;
+    const char* text;  // the line edit's, untranslated
     QKeySequence::StandardKey key;
     bool separatorBefore;
 };
 
 constexpr MenuItem kMenuItems[] = {
-    {EditCommand::Undo, "edit-undo", "&Undo", QKeySequence::Undo, false},
-    {EditCommand::Redo, "edit-redo", "&Redo", QKeySequence::Redo, false},
-    {EditCommand::Cut, "edit-cut", "Cu&t", QKeySequence::Cut, true},
-    {EditCommand::Copy, "edit-copy", "&Copy", QKeySequence::Copy, false},
-    {EditCommand::Paste, "edit-paste", "&Paste", QKeySequence::Paste, false},
-    {EditCommand::Delete, "edit-delete", "Delete", QKeySequence::UnknownKey, false},
-    {EditCommand::SelectAll, "select-all", "Select All", QKeySequence::SelectAll, true},
+    {EditCommand::Undo, "edit-undo", QT_TRANSLATE_NOOP("QLineEdit", "&Undo"), QKeySequence::Undo, false},
+    {EditCommand::Redo, "edit-redo", QT_TRANSLATE_NOOP("QLineEdit", "&Redo"), QKeySequence::Redo, false},
+    {EditCommand::Cut, "edit-cut", QT_TRANSLATE_NOOP("QLineEdit", "Cu&t"), QKeySequence::Cut, true},
+    {EditCommand::Copy, "edit-copy", QT_TRANSLATE_NOOP("QLineEdit", "&Copy"), QKeySequence::Copy, false},
+    {EditCommand::Paste, "edit-paste", QT_TRANSLATE_NOOP("QLineEdit", "&Paste"), QKeySequence::Paste, false},
+    {EditCommand::Delete, "edit-delete", QT_TRANSLATE_NOOP("QLineEdit", "Delete"), QKeySequence::UnknownKey, false},
+    {EditCommand::SelectAll, "select-all", QT_TRANSLATE_NOOP("QLineEdit", "Select All"), QKeySequence::SelectAll, true},
 };
 
 }  // namespace
@@ -240,7 +241,8 @@ void TEdit::contextMenuEvent(QContextMenuEvent* event) {
     const bool showKeys = QGuiApplication::styleHints()->showShortcutsInContextMenus();
     for (const MenuItem& item : kMenuItems) {
         if (item.separatorBefore) menu->addSeparator();
-        QString text = QString::fromLatin1(item.text);
+        // Key names ("Strg+Z") come from the same catalogue, context "QShortcut".
+        QString text = QCoreApplication::translate("QLineEdit", item.text);
         if (showKeys && item.key != QKeySequence::UnknownKey)
             text += u'\t' + QKeySequence(item.key).toString(QKeySequence::NativeText);
         QAction* action =

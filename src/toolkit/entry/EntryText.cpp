@@ -34,6 +34,25 @@ qsizetype CharacterEdge(const QString& text, qsizetype position, bool forward) {
     return start + edge;
 }
 
+// The caret's stop at or before a position, looked for as CharacterEdge does.
+qsizetype CharacterStop(const QString& text, qsizetype position) {
+    const qsizetype start = std::max<qsizetype>(0, position - kClusterReach);
+    const qsizetype end = std::min(text.size(), position + kClusterReach);
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, QStringView(text).mid(start, end - start));
+    finder.setPosition(position - start);
+    if (finder.isAtBoundary()) return position;
+    const qsizetype edge = finder.toPreviousBoundary();
+    return edge < 0 ? start : start + edge;
+}
+
+// A run of one kind longer than this comes in pieces.
+constexpr qsizetype kWordPiece = 1024;
+
+// Where the pieces of long runs begin: at the character that holds the position.
+qsizetype PieceStart(const QString& text, qsizetype position) {
+    return position >= text.size() ? text.size() : CharacterAt(text, position).Start;
+}
+
 }  // namespace
 
 qsizetype CharacterStart(const QString& text, qsizetype position) {
@@ -89,15 +108,44 @@ TextRange WordToSelectAt(const QString& text, qsizetype position) {
     return {start, end};
 }
 
+TextRange CharacterAt(const QString& text, qsizetype position) {
+    position = std::clamp<qsizetype>(position, 0, text.size());
+    if (position == text.size()) return {position, position};
+    TextRange character{CharacterStop(text, position), 0};
+    character.End = NextCharacter(text, character.Start);
+    // Only a cluster longer than the keys look (no one types such) can end
+    // before the position; the keys take it in pieces, and so does this.
+    while (character.End <= position) character = {character.End, NextCharacter(text, character.End)};
+    return character;
+}
+
 TextRange WordAt(const QString& text, qsizetype position) {
     if (text.isEmpty()) return {0, 0};
-    const qsizetype at = std::clamp<qsizetype>(position, 0, text.size() - 1);
-    const CharClass run = ClassOf(text[at]);
-    qsizetype start = at;
-    qsizetype end = at;
-    while (start > 0 && ClassOf(text[start - 1]) == run) --start;
-    while (end < text.size() && ClassOf(text[end]) == run) ++end;
-    return {start, end};
+    const TextRange here = CharacterAt(text, std::min(position, text.size() - 1));
+    // The piece of the text between two cuts that holds the character; one
+    // that holds a cut begins the piece after it.
+    qsizetype piece = here.Start / kWordPiece;
+    qsizetype high = PieceStart(text, (piece + 1) * kWordPiece);
+    if (high <= here.Start) {
+        ++piece;
+        high = PieceStart(text, (piece + 1) * kWordPiece);
+    }
+    const qsizetype low = PieceStart(text, piece * kWordPiece);
+
+    const CharClass kind = ClassOf(text[here.Start]);
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, QStringView(text).mid(low, high - low));
+    TextRange word = here;
+    finder.setPosition(word.Start - low);
+    for (qsizetype before = finder.toPreviousBoundary(); before >= 0 && ClassOf(text[low + before]) == kind;
+         before = finder.toPreviousBoundary())
+        word.Start = low + before;
+    finder.setPosition(word.End - low);
+    while (word.End < high && ClassOf(text[word.End]) == kind) {
+        const qsizetype after = finder.toNextBoundary();
+        if (after < 0) break;
+        word.End = low + after;
+    }
+    return word;
 }
 
 QString DisplayPart(const QString& text, qsizetype start, qsizetype end) {

@@ -26,7 +26,14 @@ struct TextRange {
 // What a double click selects: the word at or before the position, without
 // the blanks after it.
 TextRange WordToSelectAt(const QString& text, qsizetype position);
-// The run of one kind (word, blanks or punctuation) around a position.
+// The character that holds a position, from the caret's stop at or before
+// it to the next one: what a screen reader reads as one character. At or past
+// the end, the empty range there.
+TextRange CharacterAt(const QString& text, qsizetype position);
+// The run of whole characters of one kind (word, blanks or punctuation, as
+// the word steps class them) that holds a position, or the last one past the
+// end. A long run comes in pieces that end at the characters holding each
+// 1024th position, so its length costs nothing.
 TextRange WordAt(const QString& text, qsizetype position);
 
 // Characters [start, end) as drawn: control and line-breaking characters show as blanks.

@@ -63,6 +63,10 @@ TApplication::TApplication(int&, char** argv, std::string_view desktopId)
     platformStart_.Release();
     ResetFloatEnvironment();
     RegisterApplicationFonts();
+    // The window is laid out left to right as designed; a right-to-left
+    // catalogue would otherwise turn it around.
+    QGuiApplication::setLayoutDirection(Qt::LeftToRight);
+    UseQtCatalogue(QLocale::system());
     title_ = DeriveTitle(ExecutablePath(), PathSeparators());
     QCoreApplication::setApplicationName(QString::fromStdString(title_));
     // Qt fills an empty window caption with the application name, and an
@@ -96,6 +100,14 @@ int& TApplication::QtArguments(char* program) {
 TApplication::~TApplication() {
     forms_.clear();
     if (Application == this) Application = nullptr;
+}
+
+void TApplication::UseQtCatalogue(const QLocale& locale) {
+    auto catalogue = std::make_unique<QTranslator>();
+    if (!catalogue->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"), QtCatalogueFolder())) catalogue.reset();
+    if (qtCatalogue_) QCoreApplication::removeTranslator(qtCatalogue_.get());
+    qtCatalogue_ = std::move(catalogue);
+    if (qtCatalogue_) QCoreApplication::installTranslator(qtCatalogue_.get());
 }
 
 void TApplication::Run(ShowRequest request) {

@@ -5,6 +5,8 @@
 #include "toolkit/shell/PlatformStartFallback.h"
 
 #include <QApplication>
+#include <QLocale>
+#include <QTranslator>
 #include <array>
 #include <functional>
 #include <memory>
@@ -37,6 +39,13 @@ public:
     template <class Form>
     void CreateForm(Form*& reference);
 
+    // Qt's own words (an entry's context menu with its key names, as seen and
+    // as a screen reader hears them, and the names of what it can do with a
+    // control) from Qt's catalogue for the first of the locale's languages
+    // that has one; English without one. Start-up takes the user's languages
+    // (QLocale::system()). The program's own texts are German in every language.
+    void UseQtCatalogue(const QLocale& locale);
+
     // Runs whenever the desktop announces changed settings (locale, theme,
     // palette; on Windows every settings-change and taskbar-created message).
     std::function<void()> OnSettingsChange;
@@ -59,6 +68,7 @@ private:
     int qtArgc_ = 1;
     PlatformStartFallback platformStart_;  // only while qt_ is being built
     QApplication qt_;
+    std::unique_ptr<QTranslator> qtCatalogue_;
     std::string title_;
     std::vector<std::unique_ptr<QWidget>> forms_;
     QWidget* mainForm_ = nullptr;

@@ -3,6 +3,7 @@
 #include "toolkit/shell/Desktop.h"
 
 #include <QCoreApplication>
+#include <QLibraryInfo>
 #include <QWidget>
 
 std::string ExecutablePath() {
@@ -31,6 +32,11 @@ void NameTaskbarEntry(QWidget&, const std::string&) {}
 
 QString ErrorBoxClipboardText(const QString&, const QString& text, const QString&) {
     return text;
+}
+
+// Debian's qt6-translations-l10n, where the system's Qt looks for them.
+QString QtCatalogueFolder() {
+    return QLibraryInfo::path(QLibraryInfo::TranslationsPath);
 }
 
 // Settings changes on Linux desktops reach Qt, which turns them into the

@@ -1,9 +1,10 @@
 #pragma once
 // What the desktop hands the application object where desktops differ: the
 // executable's path, the show request at start, how the taskbar names the
-// program, how a box's text goes to the clipboard, and the desktop's own
-// messages to a running program. Desktop.cpp is the side of Linux (and other
-// Unix desktops), windows/Desktop.cpp that of Windows; the build picks one.
+// program, how a box's text goes to the clipboard, where Qt's own catalogues
+// are kept, and the desktop's own messages to a running program. Desktop.cpp
+// is the side of Linux (and other Unix desktops), windows/Desktop.cpp that of
+// Windows; the build picks one.
 
 #include <QString>
 #include <functional>
@@ -33,6 +34,9 @@ void NameTaskbarEntry(QWidget& mainWindow, const std::string& title);
 
 // What Ctrl+C in an error box puts on the clipboard.
 QString ErrorBoxClipboardText(const QString& caption, const QString& text, const QString& button);
+
+// The folder of Qt's own catalogues (qtbase_<language>.qm).
+QString QtCatalogueFolder();
 
 // While one lives, the application object answers the desktop's messages
 // that Qt does not turn into events of its own: an announcement of changed

@@ -138,6 +138,9 @@ TErrorMessageBox::TErrorMessageBox(const QString& caption, QString boxText, QWid
     grid->setSizeConstraint(QLayout::SetNoConstraint);
     setLayout(grid);
     buttons_->addButton(QDialogButtonBox::Ok);
+    // The button's word is the program's own, as its messages are, whatever
+    // language Qt's catalogue speaks ("Aceptar" in Spanish).
+    OkButton()->setText(QStringLiteral("OK"));
     label_->installEventFilter(this);
 
     setWindowTitle(caption);

@@ -198,6 +198,8 @@ struct PlainBox {
 
 PlainBox ShowPlainBox(const QString& caption, const QString& text, QWidget* owner) {
     QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok, owner);
+    // The program's own word, whatever language Qt's catalogue speaks in the run.
+    box.button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
     box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);
     box.show();

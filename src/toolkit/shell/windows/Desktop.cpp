@@ -1,6 +1,6 @@
 // The Windows desktop's side of the application object: the executable's
 // path, the show request of STARTUPINFO, the taskbar's text, the message
-// box's clipboard text, and the messages that announce changed settings or
+// box's clipboard text, Qt's catalogues beside the program, and the messages that announce changed settings or
 // end the session.
 
 #include "toolkit/shell/Desktop.h"
@@ -84,6 +84,11 @@ void NameTaskbarEntry(QWidget& mainWindow, const std::string& title) {
 QString ErrorBoxClipboardText(const QString& caption, const QString& text, const QString& button) {
     const QString rule = QStringLiteral("---------------------------\n");
     return rule + caption + u'\n' + rule + text + u'\n' + rule + button + QStringLiteral("   \n") + rule;
+}
+
+// Shipped beside the program, taken from Debian's qt6-translations-l10n.
+QString QtCatalogueFolder() {
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/translations");
 }
 
 // Sees every message of the program's windows before Qt handles it.
