@@ -32,7 +32,7 @@ program=$installed/Pitchmoment.exe
 [ -f "$program" ] || fail "no $program"
 
 # 1. The window and a calculation, against the Linux build after the same keys.
-launch - "$program"
+launch - "$(wine_path "$program")"
 await_state normal
 shot "$tmp/start.ppm" || fail "the window did not settle after its start"
 info=$(drv info "$hwnd")
@@ -101,7 +101,7 @@ drv close "$hwnd"
 expect_status_0 "closing the window"
 
 # 5. A maximised start opens maximised; log-off ends it with status 0.
-launch 3 "$program"
+launch 3 "$(wine_path "$program")"
 await_state maximized
 answer=$(drv endsession "$hwnd") || fail "the program did not answer the log-off"
 [ "$answer" = "query 1" ] || fail "the program objected to the log-off: $answer"
@@ -112,7 +112,7 @@ expect_status_0 "log-off"
 # when so asked (SW_SHOWMINNOACTIVE, 7); another request that does not
 # activate (SW_SHOWNOACTIVATE, 4) opens the designed size.
 for show in 2 6 7 11 4; do
-  launch "$show" "$program"
+  launch "$show" "$(wine_path "$program")"
   if [ "$show" = 4 ]; then await_state normal; else await_state minimized; fi
   if [ "$show" = 7 ]; then
     [ "$(drv info "$hwnd" | field foreground)" = 0 ] || fail "started without activation, the window is in the foreground"
@@ -123,7 +123,7 @@ done
 
 # 7. The title from the file name: CALC.V2.EXE is "Calc", in the taskbar and the box.
 add_beside "$program" CALC.V2.EXE
-launch - "$installed/CALC.V2.EXE"
+launch - "$(wine_path "$installed/CALC.V2.EXE")"
 [ "$(drv info "$hwnd" | field caption)" = Calc ] || fail "CALC.V2.EXE shows \"$(drv info "$hwnd" | field caption)\""
 drv keys "$hwnd" ctrl+a text:x Return
 expect_box Calc "'x' ist kein gültiger Gleitkommawert."

@@ -57,9 +57,13 @@ done
 msi() {
   local log=$1
   shift
-  wine msiexec "$@" /qn /l*v "$(wine_path "$tmp/$log")" >/dev/null 2>&1 && return 0
+  wine msiexec "$@" /qn '/l*v' "$(wine_path "$tmp/$log")" >/dev/null 2>&1 && return 0
   echo "msiexec $* failed; the end of its log:" >&2
-  iconv -f UTF-16LE -t UTF-8 "$tmp/$log" 2>/dev/null | tail -n 30 >&2 || tail -n 30 "$tmp/$log" >&2
+  if [ "$(head -c 2 "$tmp/$log" 2>/dev/null | od -An -tx1 | tr -d ' ')" = fffe ]; then
+    iconv -f UTF-16LE -t UTF-8 "$tmp/$log"
+  else
+    cat "$tmp/$log"
+  fi | tr -d '\r' | tail -n 30 >&2 || true
   return 1
 }
 installed=$prefix/drive_c/Program\ Files/Pitchmoment
@@ -94,29 +98,28 @@ target=$(lnkinfo "$shortcut" | sed -n 's/^\s*Local path\s*:\s*//p' | tr -d '\r')
 # package's, the version information German with the program's version, and
 # the manifest asks for each monitor's own scale.
 exe=$installed/Pitchmoment.exe
-wrestool -x -t 14 -o "$tmp/icon.ico" "$exe" || fail "the executable has no icon"
-icons() { icotool -l "$1" | sed 's/^--[a-z]*-offset=[0-9]* //'; }
-[ "$(icons "$tmp/icon.ico")" = "$(icons "$package/Pitchmoment.ico")" ] ||
-  fail "the executable's icon is not the package's: $(icons "$tmp/icon.ico")"
-icotool -x -o "$tmp/icon" "$tmp/icon.ico" && icotool -x -o "$tmp/package-icon" "$package/Pitchmoment.ico" ||
-  fail "the icons do not unpack"
-diff -r "$tmp/icon" "$tmp/package-icon" >/dev/null || fail "the executable's icon pictures differ from the package's"
-wrestool -x -t 16 "$exe" >"$tmp/version.res" || fail "the executable has no version information"
-# The version information's strings, UTF-16, one a line: each key before its value.
-version_value() { strings -e l "$tmp/version.res" | sed -n "/^$1\$/{n;p;q}"; }
-[ "$(version_value FileDescription)" = "Nickmoment eines Flügels berechnen" ] ||
-  fail "the executable's description is \"$(version_value FileDescription)\""
-for key in FileVersion ProductVersion; do
-  [ "$(version_value "$key")" = "$version" ] || fail "the executable's $key is \"$(version_value "$key")\", not $version"
+# Every picture of the executable's icon is the package's, in size, depth and pixels.
+for icon in exe package; do mkdir -p "$tmp/$icon-icon/pictures"; done
+wrestool -x -t 14 -o "$tmp/exe-icon/icon.ico" "$exe" || fail "the executable has no icon"
+cp "$package/Pitchmoment.ico" "$tmp/package-icon/icon.ico"
+for icon in exe package; do
+  icotool -x -o "$tmp/$icon-icon/pictures" "$tmp/$icon-icon/icon.ico" || fail "the $icon's icon does not unpack"
 done
-strings -e l "$tmp/version.res" | grep -qx 040704B0 || fail "the version information is not German"
-# The fixed part's file version: four 16-bit numbers after its signature.
-fixed=$(od -An -tx1 -v "$tmp/version.res" | tr -d ' \n' | grep -o 'bd04effe.\{24\}' | head -n 1)
-[ -n "$fixed" ] || fail "the version information has no fixed part"
-IFS=. read -r major minor patch <<<"$version"
-[ "${fixed:16:16}" = "$(printf '%02x%02x%02x%02x%02x%02x%02x%02x' $((minor & 255)) $((minor >> 8)) $((major & 255)) \
-  $((major >> 8)) 0 0 $((patch & 255)) $((patch >> 8)))" ] || fail "the executable's file version is not $version.0"
-wrestool -x -t 24 "$exe" >"$tmp/manifest.xml" || fail "the executable has no manifest"
+[ "$(ls "$tmp/package-icon/pictures" | wc -l)" -ge 4 ] || fail "the package's icon has $(ls "$tmp/package-icon/pictures")"
+diff -r "$tmp/exe-icon/pictures" "$tmp/package-icon/pictures" >&2 || fail "the executable's icon is not the package's"
+wrestool -x -t 16 --raw "$exe" >"$tmp/version.res" || fail "the executable has no version information"
+"$root/tests/windows/VersionInfo.py" "$tmp/version.res" >"$tmp/version" || fail "the version information does not read"
+expected_version=$(cat <<EOF
+fixed $version.0 $version.0
+string 040704B0 FileDescription Nickmoment eines Flügels berechnen
+string 040704B0 FileVersion $version
+string 040704B0 ProductVersion $version
+translation 0407 04b0
+EOF
+)
+[ "$(grep -E '^(fixed|translation)|FileDescription|Version ' "$tmp/version" | sort)" = "$expected_version" ] ||
+  fail "the executable's version information is not German with version $version: $(cat "$tmp/version")"
+wrestool -x -t 24 --raw "$exe" >"$tmp/manifest.xml" || fail "the executable has no manifest"
 grep -q '<dpiAwareness[^>]*>PerMonitorV2' "$tmp/manifest.xml" || fail "the manifest asks for no per-monitor scale"
 grep -q '<dpiAware[^>]*>true/pm<' "$tmp/manifest.xml" || fail "the manifest asks older Windows for no per-monitor scale"
 
