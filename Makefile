@@ -94,10 +94,12 @@ package-arm64: build-arm64
 # Cross-built for 64-bit Windows with mingw-w64 (build/windows), Qt for
 # Windows built once from Debian's source into a cache that every clone
 # shares; tested under Wine and packaged as an .msi and a .zip. Not part of
-# `make test`; see the README's "Windows".
+# `make test`; see the README's "Windows". PITCHMOMENT_QT_WINDOWS_PREFIX and
+# PITCHMOMENT_MPFR_WINDOWS_PREFIX name another Qt or MPFR for Windows to build with.
 build-windows:
 	@scripts/install-deps --windows
-	@qt=$$(scripts/build-qt-windows) && mpfr=$$(scripts/build-mpfr-windows) && \
+	@qt=$${PITCHMOMENT_QT_WINDOWS_PREFIX:-$$(scripts/build-qt-windows)} && \
+	  mpfr=$${PITCHMOMENT_MPFR_WINDOWS_PREFIX:-$$(scripts/build-mpfr-windows)} && \
 	  PITCHMOMENT_QT_WINDOWS_PREFIX=$$qt PITCHMOMENT_MPFR_WINDOWS_PREFIX=$$mpfr cmake --preset windows >/dev/null
 	@cmake --build --preset windows
 

@@ -33,6 +33,9 @@ set(ENV{PKG_CONFIG_PATH} "")
 # hide MPFR from the first configure.
 list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES PITCHMOMENT_QT_WINDOWS_PREFIX PITCHMOMENT_MPFR_WINDOWS_PREFIX)
 
-# Qt takes moc, rcc and uic from the host's Qt of the same version.
+# Qt takes moc, rcc and uic from the host's Qt of the same version, whose
+# CMake packages are in the machine's own multiarch folder.
+execute_process(COMMAND dpkg-architecture -qDEB_BUILD_MULTIARCH OUTPUT_VARIABLE host_multiarch
+  OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
 set(QT_HOST_PATH /usr)
-set(QT_HOST_PATH_CMAKE_DIR /usr/lib/x86_64-linux-gnu/cmake)
+set(QT_HOST_PATH_CMAKE_DIR /usr/lib/${host_multiarch}/cmake)

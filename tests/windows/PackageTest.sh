@@ -17,16 +17,11 @@ driver=${3:?}
 package=$build/package
 name=Pitchmoment-$version-x64
 
-tmp=$(mktemp -d)
+source "$root/tests/windows/wine-steps.sh"
+make_wine_scratch
+# A Wine prefix made afresh, in the scratch folder.
 prefix=$tmp/wine
-xvfb_pid=
-cleanup() {
-  WINEPREFIX=$prefix wineserver -k 2>/dev/null || true
-  [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$tmp"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+start_wine_session "$prefix" "$driver"
 
 cmake --build "$build" --target package_windows >"$tmp/package.log" 2>&1 ||
   { cat "$tmp/package.log" >&2; fail "make package-windows failed"; }
@@ -64,15 +59,18 @@ for catalogue in /usr/share/qt6/translations/qtbase_*.qm; do
   cmp -s "$catalogue" "$package/Pitchmoment/translations/${catalogue##*/}" || fail "the package lacks Debian's ${catalogue##*/}"
 done
 
-start_private_display "$tmp" || fail "Xvfb did not start"
-unset QT_QPA_PLATFORM PITCHMOMENT_WINE_DLL_PATH
-export PITCHMOMENT_WINE_PREFIX=$prefix WINEPREFIX=$prefix WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-"$root/scripts/wine-prefix" "$prefix"
-drv() { "$root/scripts/wine-run" "$driver" "$@"; }
-field() { sed -n "s/^$1 //p"; }
-msi() { wine msiexec "$@" /qn >/dev/null 2>&1; }
-windows_path() { echo "Z:${1//\//\\}"; }
+msi() {
+  local log=$1
+  shift
+  wine msiexec "$@" /qn '/l*v' "$(wine_path "$tmp/$log")" >/dev/null 2>&1 && return 0
+  echo "msiexec $* failed; the end of its log:" >&2
+  if [ "$(head -c 2 "$tmp/$log" 2>/dev/null | od -An -tx1 | tr -d ' ')" = fffe ]; then
+    iconv -f UTF-16LE -t UTF-8 "$tmp/$log"
+  else
+    cat "$tmp/$log"
+  fi | tr -d '\r' | tail -n 30 >&2 || true
+  return 1
+}
 installed=$prefix/drive_c/Program\ Files/Pitchmoment
 # The package is per machine (ALLUSERS=1), but Wine's installer puts the
 # shortcut into the installing user's Start menu; Windows puts it into
@@ -89,44 +87,73 @@ entries() {
     END { if (name == "Pitchmoment") print version "|" publisher }'
 }
 
-msi /i "$(windows_path "$package/$name.msi")" || fail "msiexec /i failed"
+msi install.log /i "$(wine_path "$package/$name.msi")" || fail "msiexec /i failed"
 [ -f "$installed/Pitchmoment.exe" ] || fail "nothing installed in Program Files\\Pitchmoment"
 (cd "$package/Pitchmoment" && find . -type f | sort) >"$tmp/shipped"
 (cd "$installed" && find . -type f | sort) >"$tmp/installed"
 diff "$tmp/shipped" "$tmp/installed" >/dev/null || fail "the installed files differ from the package's"
-[ -n "$(shortcuts)" ] || fail "no Start-menu shortcut \"Pitchmoment\""
+shortcut=$(shortcuts)
+[ -n "$shortcut" ] || fail "no Start-menu shortcut \"Pitchmoment\""
+# Where the shortcut points, as its link information stores the target's path.
+target=$(lnkinfo "$shortcut" | sed -n 's/^\s*Local path\s*:\s*//p' | tr -d '\r')
+[ "$target" = 'C:\Program Files\Pitchmoment\Pitchmoment.exe' ] || fail "the shortcut points to \"$target\""
 [ "$(entries)" = "$version|The Pitchmoment authors" ] || fail "installed programs list: $(entries)"
+
+# The installed executable's resources, read from the file: the icon is the
+# package's, the version information German with the program's version, and
+# the manifest asks for each monitor's own scale.
+exe=$installed/Pitchmoment.exe
+# Every picture of the executable's icon is the package's, in size, depth and pixels.
+for icon in exe package; do mkdir -p "$tmp/$icon-icon/pictures"; done
+wrestool -x -t 14 -o "$tmp/exe-icon/icon.ico" "$exe" || fail "the executable has no icon"
+cp "$package/Pitchmoment.ico" "$tmp/package-icon/icon.ico"
+for icon in exe package; do
+  icotool -x -o "$tmp/$icon-icon/pictures" "$tmp/$icon-icon/icon.ico" || fail "the $icon's icon does not unpack"
+done
+[ "$(ls "$tmp/package-icon/pictures" | wc -l)" -ge 4 ] || fail "the package's icon has $(ls "$tmp/package-icon/pictures")"
+diff -r "$tmp/exe-icon/pictures" "$tmp/package-icon/pictures" >&2 || fail "the executable's icon is not the package's"
+wrestool -x -t 16 --raw "$exe" >"$tmp/version.res" || fail "the executable has no version information"
+"$root/tests/windows/VersionInfo.py" "$tmp/version.res" >"$tmp/version" || fail "the version information does not read"
+expected_version=$(cat <<EOF
+fixed $version.0 $version.0
+string 040704B0 FileDescription Nickmoment eines Flügels berechnen
+string 040704B0 FileVersion $version
+string 040704B0 ProductVersion $version
+translation 0407 04b0
+EOF
+)
+[ "$(grep -E '^(fixed|translation)|FileDescription|Version ' "$tmp/version" | sort)" = "$expected_version" ] ||
+  fail "the executable's version information is not German with version $version: $(cat "$tmp/version")"
+wrestool -x -t 24 --raw "$exe" >"$tmp/manifest.xml" || fail "the executable has no manifest"
+grep -q '<dpiAwareness[^>]*>PerMonitorV2' "$tmp/manifest.xml" || fail "the manifest asks for no per-monitor scale"
+grep -q '<dpiAware[^>]*>true/pm<' "$tmp/manifest.xml" || fail "the manifest asks older Windows for no per-monitor scale"
 
 # The installed program starts and calculates (the default entries): the
 # grid, the red curve and the black cross of the first calculation.
-status=$tmp/status
-pid=$(drv launch - "C:\\Program Files\\Pitchmoment\\Pitchmoment.exe" "$(windows_path "$status")")
-hwnd=$(drv windows "$pid" 60000 | head -n 1 | cut -d' ' -f1)
-[ -n "$hwnd" ] || fail "the installed program showed no window"
-sleep 1
+launch - 'C:\Program Files\Pitchmoment\Pitchmoment.exe'
+shot "$tmp/start.ppm" || fail "the window did not settle after its start"
 drv keys "$hwnd" Return
-sleep 1
-drv capture "$hwnd" 264 51 400 240 "$tmp/chart.ppm"
+shot "$tmp/after.ppm" "$tmp/start.ppm" 264 51 400 240 || fail "no curve in the chart after Enter"
+convert "$tmp/after.ppm" -crop 400x240+264+51 +repage "$tmp/chart.ppm"
 pixel() { convert "$tmp/chart.ppm" -format "%[hex:p{$1,$2}]" info:; }
 [ "$(pixel 320 73)" = FF0000 ] || fail "no red curve at (320,73): $(pixel 320 73)"
 [ "$(pixel 120 198)" = 000000 ] || fail "no black cross at (120,198): $(pixel 120 198)"
 [ "$(pixel 5 5)" = FFFFFF ] || fail "the chart's background is $(pixel 5 5), not white"
-[ "$(drv windows "$pid" 500 2 | wc -l)" = 1 ] || fail "the calculation opened an error box"
+[ -z "$(box_window 0)" ] || fail "the calculation opened an error box"
 drv close "$hwnd"
-for _ in $(seq 200); do [ -f "$status" ] && break; sleep 0.1; done
-[ "$(cat "$status" 2>/dev/null)" = 0 ] || fail "the installed program did not end with status 0"
+expect_status_0 "closing the installed program"
 
 # A newer package (the same upgrade code) replaces the installed one in place.
 newer=${version%.*}.$((${version##*.} + 1))
 sed "s/Version=\"$version\"/Version=\"$newer\"/" "$package/Pitchmoment.wxs" >"$tmp/Pitchmoment.wxs"
 (cd "$package" && wixl --arch x64 -D SourceDir=Pitchmoment -D Win64=yes -o "$tmp/newer.msi" "$tmp/Pitchmoment.wxs" files.wxs) ||
   fail "could not make the newer package"
-msi /i "$(windows_path "$tmp/newer.msi")" || fail "msiexec /i of the newer package failed"
+msi upgrade.log /i "$(wine_path "$tmp/newer.msi")" || fail "msiexec /i of the newer package failed"
 [ "$(entries)" = "$newer|The Pitchmoment authors" ] || fail "after the upgrade, installed programs list: $(entries)"
 [ -f "$installed/Pitchmoment.exe" ] || fail "the upgrade left no program"
 
 # Uninstalling leaves no program file, no shortcut and no entry.
-msi /x "$(windows_path "$tmp/newer.msi")" || fail "msiexec /x failed"
+msi uninstall.log /x "$(wine_path "$tmp/newer.msi")" || fail "msiexec /x failed"
 left=$(find "$installed" -type f 2>/dev/null | head -n 3)
 [ -z "$left" ] || fail "files left after uninstalling: $left"
 [ -z "$(shortcuts)" ] || fail "the Start-menu shortcut is left after uninstalling"

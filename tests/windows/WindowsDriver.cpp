@@ -5,8 +5,11 @@
 //   windows_driver launch SHOW|- PROGRAM.exe STATUS prints the process id; its exit status goes to the file STATUS
 //   windows_driver windows PID MILLISECONDS [N]     waits for N visible top-level windows, prints "HWND class|caption"
 //   windows_driver info HWND                        client size, state, caption, enabled, owner, monitor
+//   windows_driver await HWND NAME VALUE MILLISECONDS  waits until info's NAME is VALUE
 //   windows_driver keys HWND KEY...                 text:abc, Return, Tab, shift+Tab, ctrl+a, ctrl+c, Escape
-//   windows_driver capture HWND X Y W H OUT.ppm     client pixels as a binary PPM
+//   windows_driver settle HWND OUT.ppm [BEFORE.ppm X Y W H]
+//                                                   the client area as a binary PPM once two captures in a
+//                                                   row are alike and, with BEFORE, the rectangle differs from it
 //   windows_driver clipboard                        the clipboard's text, UTF-8
 //   windows_driver set-decimal SYMBOL               the user's decimal symbol, as the Region settings store it
 //   windows_driver broadcast settingchange|taskbarcreated
@@ -20,6 +23,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -156,27 +160,48 @@ int Windows(DWORD pid, DWORD milliseconds, std::size_t count) {
     return search.found.size() >= count ? 0 : 1;
 }
 
-int Info(HWND window) {
+std::string Number(long long value) {
+    return std::to_string(value);
+}
+
+// What the tests read of a window, as name and value.
+std::vector<std::pair<std::string, std::string>> InfoOf(HWND window) {
     RECT client{};
     GetClientRect(window, &client);
     POINT origin{0, 0};
     ClientToScreen(window, &origin);
     const char* state = IsIconic(window) ? "minimized" : IsZoomed(window) ? "maximized" : "normal";
     HMONITOR monitor = MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST);
-    MONITORINFO monitorInfo{};
-    monitorInfo.cbSize = sizeof monitorInfo;
-    GetMonitorInfoW(monitor, &monitorInfo);
-    std::printf("client %ld %ld\n", client.right - client.left, client.bottom - client.top);
-    std::printf("origin %ld %ld\n", origin.x, origin.y);
-    std::printf("state %s\n", state);
-    std::printf("caption %s\n", Utf8(CaptionOf(window)).c_str());
-    std::printf("enabled %d\n", IsWindowEnabled(window) ? 1 : 0);
-    std::printf("foreground %d\n", GetForegroundWindow() == window ? 1 : 0);
-    std::printf("owner %llu\n",
-                static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(GetWindow(window, GW_OWNER))));
-    std::printf("monitor %lld\n", static_cast<long long>(reinterpret_cast<std::intptr_t>(monitor)));
-    std::printf("dpi %u\n", GetDpiForWindow(window));
+    return {
+        {"client", Number(client.right - client.left) + " " + Number(client.bottom - client.top)},
+        {"origin", Number(origin.x) + " " + Number(origin.y)},
+        {"state", state},
+        {"caption", Utf8(CaptionOf(window))},
+        {"enabled", IsWindowEnabled(window) ? "1" : "0"},
+        {"foreground", GetForegroundWindow() == window ? "1" : "0"},
+        {"owner", Number(static_cast<long long>(reinterpret_cast<std::uintptr_t>(GetWindow(window, GW_OWNER))))},
+        {"monitor", Number(static_cast<long long>(reinterpret_cast<std::intptr_t>(monitor)))},
+        {"dpi", Number(GetDpiForWindow(window))},
+    };
+}
+
+int Info(HWND window) {
+    for (const auto& [name, value] : InfoOf(window)) std::printf("%s %s\n", name.c_str(), value.c_str());
     return 0;
+}
+
+std::string InfoField(HWND window, const std::string& name) {
+    for (const auto& [field, value] : InfoOf(window))
+        if (field == name) return value;
+    return {};
+}
+
+int Await(HWND window, const std::string& name, const std::string& value, DWORD milliseconds) {
+    const ULONGLONG end = GetTickCount64() + milliseconds;
+    std::string now;
+    while ((now = InfoField(window, name)) != value && GetTickCount64() < end) Sleep(50);
+    std::printf("%s %s\n", name.c_str(), now.c_str());
+    return now == value ? 0 : 1;
 }
 
 void Press(std::vector<INPUT>& inputs, WORD key, bool down) {
@@ -240,7 +265,7 @@ bool Key(std::vector<INPUT>& inputs, const std::string& written) {
 
 int Keys(HWND window, int count, char** written) {
     SetForegroundWindow(window);
-    Sleep(200);
+    for (int i = 0; i < 100 && GetForegroundWindow() != window; ++i) Sleep(50);
     for (int i = 0; i < count; ++i) {
         std::vector<INPUT> inputs;
         if (!Key(inputs, written[i])) {
@@ -253,37 +278,99 @@ int Keys(HWND window, int count, char** written) {
     return 0;
 }
 
-int Capture(HWND window, int x, int y, int width, int height, const char* path) {
-    POINT origin{x, y};
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned char> rgb;
+    bool operator==(const Picture&) const = default;
+};
+
+Picture Capture(HWND window) {
+    RECT client{};
+    GetClientRect(window, &client);
+    Picture picture{client.right - client.left, client.bottom - client.top, {}};
+    POINT origin{0, 0};
     ClientToScreen(window, &origin);
     HDC screen = GetDC(nullptr);
     HDC memory = CreateCompatibleDC(screen);
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biWidth = picture.width;
+    info.bmiHeader.biHeight = -picture.height;
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
     HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     HGDIOBJ old = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, width, height, screen, origin.x, origin.y, SRCCOPY);
+    BitBlt(memory, 0, 0, picture.width, picture.height, screen, origin.x, origin.y, SRCCOPY);
     GdiFlush();
-    FILE* out = std::fopen(path, "wb");
-    if (!out) return 1;
-    std::fprintf(out, "P6\n%d %d\n255\n", width, height);
     const auto* pixels = static_cast<const unsigned char*>(bits);
-    for (int i = 0; i < width * height; ++i) {
-        const unsigned char rgb[3] = {pixels[4 * i + 2], pixels[4 * i + 1], pixels[4 * i]};
-        std::fwrite(rgb, 1, 3, out);
-    }
-    std::fclose(out);
+    const std::size_t count = static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height);
+    picture.rgb.reserve(3 * count);
+    for (std::size_t i = 0; i < count; ++i)
+        for (const int channel : {2, 1, 0}) picture.rgb.push_back(pixels[4 * i + static_cast<std::size_t>(channel)]);
     SelectObject(memory, old);
     DeleteObject(bitmap);
     DeleteDC(memory);
     ReleaseDC(nullptr, screen);
-    return 0;
+    return picture;
+}
+
+bool Write(const Picture& picture, const char* path) {
+    FILE* out = std::fopen(path, "wb");
+    if (!out) return false;
+    std::fprintf(out, "P6\n%d %d\n255\n", picture.width, picture.height);
+    std::fwrite(picture.rgb.data(), 1, picture.rgb.size(), out);
+    return std::fclose(out) == 0;
+}
+
+// A binary PPM as Write writes it.
+bool Read(const char* path, Picture& picture) {
+    FILE* in = std::fopen(path, "rb");
+    if (!in) return false;
+    int depth = 0;
+    const bool header = std::fscanf(in, "P6 %d %d %d", &picture.width, &picture.height, &depth) == 3 && depth == 255 &&
+                        std::fgetc(in) == '\n';
+    picture.rgb.assign(3 * static_cast<std::size_t>(header ? picture.width * picture.height : 0), 0);
+    const bool whole = header && std::fread(picture.rgb.data(), 1, picture.rgb.size(), in) == picture.rgb.size();
+    std::fclose(in);
+    return whole;
+}
+
+bool Differs(const Picture& a, const Picture& b, const RECT& area) {
+    if (a.width != b.width || a.height != b.height) return true;
+    for (long y = area.top; y < area.bottom && y < a.height; ++y)
+        for (long x = area.left; x < area.right && x < a.width; ++x)
+            for (int channel = 0; channel < 3; ++channel) {
+                const std::size_t at = 3 * (static_cast<std::size_t>(y) * a.width + x) + channel;
+                if (a.rgb[at] != b.rgb[at]) return true;
+            }
+    return false;
+}
+
+// Captures until two captures a moment apart are alike (and, with a picture
+// from before, the area has changed from it): what a user would look at once
+// the program has finished drawing. Gives up after 30 s, writing the last.
+int Settle(HWND window, const char* path, const char* beforePath, const RECT& area) {
+    Picture before;
+    if (beforePath && !Read(beforePath, before)) {
+        std::fprintf(stderr, "cannot read %s\n", beforePath);
+        return 2;
+    }
+    const ULONGLONG end = GetTickCount64() + 30000;
+    Picture previous = Capture(window);
+    for (;;) {
+        Sleep(150);
+        Picture now = Capture(window);
+        const bool settled = now == previous && (!beforePath || Differs(now, before, area));
+        if (settled || GetTickCount64() >= end) {
+            if (!Write(now, path)) return 2;
+            if (!settled) std::fprintf(stderr, "the window did not settle%s\n", beforePath ? " into a change" : "");
+            return settled ? 0 : 1;
+        }
+        previous = std::move(now);
+    }
 }
 
 int Clipboard() {
@@ -349,10 +436,14 @@ int main(int argc, char** argv) {
         return Windows(std::strtoul(argv[2], nullptr, 10), std::strtoul(argv[3], nullptr, 10),
                        argc == 5 ? std::strtoul(argv[4], nullptr, 10) : 1);
     if (command == "info" && argc == 3) return Info(Window(argv[2]));
+    if (command == "await" && argc == 6)
+        return Await(Window(argv[2]), argv[3], argv[4], std::strtoul(argv[5], nullptr, 10));
     if (command == "keys" && argc >= 4) return Keys(Window(argv[2]), argc - 3, argv + 3);
-    if (command == "capture" && argc == 8)
-        return Capture(Window(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]), std::atoi(argv[6]),
-                       argv[7]);
+    if (command == "settle" && argc == 4) return Settle(Window(argv[2]), argv[3], nullptr, RECT{});
+    if (command == "settle" && argc == 9) {
+        const int x = std::atoi(argv[5]), y = std::atoi(argv[6]);
+        return Settle(Window(argv[2]), argv[3], argv[4], RECT{x, y, x + std::atoi(argv[7]), y + std::atoi(argv[8])});
+    }
     if (command == "clipboard" && argc == 2) return Clipboard();
     if (command == "set-decimal" && argc == 3) return SetDecimal(argv[2]);
     if (command == "broadcast" && argc == 3) return Broadcast(argv[2]);

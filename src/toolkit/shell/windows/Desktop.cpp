@@ -5,8 +5,6 @@
 
 #include "toolkit/shell/Desktop.h"
 
-#include "toolkit/shell/windows/StartupInfo.h"
-
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
 #include <QWidget>
@@ -44,9 +42,15 @@ std::string_view PathSeparators() {
     return "\\/";
 }
 
-ShowRequest ShowRequestOf(unsigned long startupFlags, unsigned short showWindow) {
-    if ((startupFlags & STARTF_USESHOWWINDOW) == 0) return ShowRequest::Normal;
-    switch (showWindow) {
+// Windows shows a program started with any minimising request minimised at
+// its first show, whatever that show asks for; the program does so too, and
+// never takes the foreground for it.
+ShowRequest StartShowRequest() {
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    GetStartupInfoW(&startup);
+    if ((startup.dwFlags & STARTF_USESHOWWINDOW) == 0) return ShowRequest::Normal;
+    switch (startup.wShowWindow) {
     case SW_SHOWMAXIMIZED:  // also SW_MAXIMIZE
         return ShowRequest::Maximized;
     case SW_SHOWMINNOACTIVE:
@@ -57,13 +61,6 @@ ShowRequest ShowRequestOf(unsigned long startupFlags, unsigned short showWindow)
     default:
         return ShowRequest::Normal;
     }
-}
-
-ShowRequest StartShowRequest() {
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    GetStartupInfoW(&startup);
-    return ShowRequestOf(startup.dwFlags, startup.wShowWindow);
 }
 
 // Qt's Windows platform shows a window that is not yet visible minimised

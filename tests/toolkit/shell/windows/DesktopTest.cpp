@@ -1,9 +1,8 @@
-// The Windows side of the application object: the show request of
-// STARTUPINFO, the desktop's messages before Qt handles them, the
-// executable's path, the taskbar's text and the copied box text.
+// The Windows side of the application object: the desktop's messages
+// before Qt handles them, the executable's path, the taskbar's text and the
+// copied box text. The show request is held end to end (tests/windows).
 #include "toolkit/shell/Application.h"
 #include "toolkit/shell/Desktop.h"
-#include "toolkit/shell/windows/StartupInfo.h"
 
 #include <QAbstractEventDispatcher>
 #include <QWidget>
@@ -12,31 +11,6 @@
 #include <windows.h>
 
 namespace {
-
-TEST(ShowRequestOfTest, MaximisedMinimisedOrTheDesignedSize) {
-    struct Case {
-        unsigned long flags;
-        unsigned short show;
-        ShowRequest request;
-    };
-    const Case cases[] = {
-        {STARTF_USESHOWWINDOW, SW_SHOWMAXIMIZED, ShowRequest::Maximized},
-        {STARTF_USESHOWWINDOW, SW_SHOWMINNOACTIVE, ShowRequest::MinimizedNoActivate},
-        {STARTF_USESHOWWINDOW, SW_SHOWMINIMIZED, ShowRequest::MinimizedNoActivate},
-        {STARTF_USESHOWWINDOW, SW_MINIMIZE, ShowRequest::MinimizedNoActivate},
-        {STARTF_USESHOWWINDOW, SW_FORCEMINIMIZE, ShowRequest::MinimizedNoActivate},
-        {STARTF_USESHOWWINDOW, SW_SHOWNORMAL, ShowRequest::Normal},
-        {STARTF_USESHOWWINDOW, SW_SHOWDEFAULT, ShowRequest::Normal},
-        {STARTF_USESHOWWINDOW, SW_SHOWNOACTIVATE, ShowRequest::Normal},
-        {STARTF_USESHOWWINDOW, SW_HIDE, ShowRequest::Normal},
-        {STARTF_USESHOWWINDOW, SW_RESTORE, ShowRequest::Normal},
-        // Without the flag wShowWindow means nothing.
-        {0, SW_SHOWMAXIMIZED, ShowRequest::Normal},
-        {STARTF_USESTDHANDLES, SW_SHOWMINNOACTIVE, ShowRequest::Normal},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(ShowRequestOf(c.flags, c.show), c.request) << "flags " << c.flags << ", show " << c.show;
-}
 
 // A message as the program's window procedure gets it, through the native
 // filters that Qt runs before its own handling; true when one took it.
