@@ -4,8 +4,8 @@
 #include "WindowBenchMain.h"
 #include "core/Exceptions.h"
 #include "model/NumberText.h"
-#include "toolkit/shell/ErrorBox.h"
 #include "toolkit/shell/ErrorMessageBox.h"
+#include "toolkit/shell/TitleAndText.h"
 #include "ui/Form1.h"
 
 #include <QApplication>

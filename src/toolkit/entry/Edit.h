@@ -94,11 +94,4 @@ private:
     // A press within this time after a double click, near it, selects all.
     QDeadlineTimer tripleClick_;
     QPoint tripleClickAt_;
-
-    // The selection put aside while the window is inactive, as anchor and caret.
-    struct HiddenSelection {
-        qsizetype anchor;
-        qsizetype caret;
-    };
-    std::optional<HiddenSelection> hiddenSelection_;
 };

@@ -3,6 +3,7 @@
 #include "core/FloatEnv.h"
 #include "toolkit/drawing/Font.h"
 #include "toolkit/shell/PlatformStart.h"
+#include "toolkit/shell/TitleAndText.h"
 
 #include <QEvent>
 #include <QFile>
@@ -118,15 +119,4 @@ void ShowPerRequest(QWidget& window, ShowRequest request) {
         window.show();
         return;
     }
-}
-
-std::string DeriveTitle(std::string_view executablePath, std::string_view separators) {
-    std::string_view name = executablePath.substr(0, 255);
-    if (const auto slash = name.find_last_of(separators); slash != std::string_view::npos)
-        name.remove_prefix(slash + 1);
-    name = name.substr(0, name.find('.'));
-    std::string title(name);
-    for (std::size_t i = 1; i < title.size(); ++i)
-        if (title[i] >= 'A' && title[i] <= 'Z') title[i] = static_cast<char>(title[i] - 'A' + 'a');
-    return title;
 }

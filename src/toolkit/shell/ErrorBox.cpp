@@ -3,16 +3,11 @@
 #include "core/FloatEnv.h"
 #include "toolkit/shell/Application.h"
 #include "toolkit/shell/ErrorMessageBox.h"
+#include "toolkit/shell/TitleAndText.h"
 
 #include <QApplication>
 #include <QPointer>
 #include <QWidget>
-
-std::string ErrorBoxText(std::string_view message) {
-    std::string text(message);
-    if (!text.empty() && static_cast<unsigned char>(text.back()) > 0x2E) text += '.';
-    return text;
-}
 
 void ShowErrorBox(const Exception& failure) {
     ResetFloatEnvironment();

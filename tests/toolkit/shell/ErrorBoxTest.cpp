@@ -5,6 +5,7 @@
 #include "toolkit/shell/DispatchGuard.h"
 #include "toolkit/shell/ErrorBox.h"
 #include "toolkit/shell/ErrorMessageBox.h"
+#include "toolkit/shell/TitleAndText.h"
 
 #include <QAbstractButton>
 #include <QAccessible>

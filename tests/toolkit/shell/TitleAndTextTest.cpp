@@ -1,5 +1,4 @@
-#include "toolkit/shell/Application.h"
-#include "toolkit/shell/ErrorBox.h"
+#include "toolkit/shell/TitleAndText.h"
 
 #include <gtest/gtest.h>
 

@@ -3,6 +3,7 @@
 // executable's path, the taskbar's text and the copied box text.
 #include "toolkit/shell/Application.h"
 #include "toolkit/shell/Desktop.h"
+#include "toolkit/shell/TitleAndText.h"
 #include "toolkit/shell/windows/StartupInfo.h"
 
 #include <QAbstractEventDispatcher>
