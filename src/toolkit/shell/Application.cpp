@@ -6,8 +6,10 @@
 #include "toolkit/shell/TitleAndText.h"
 
 #include <QEvent>
-#include <QFile>
 #include <QIcon>
+#include <QImage>
+#include <QImageReader>
+#include <QPixmap>
 #include <QWidget>
 #include <QWindow>
 
@@ -71,7 +73,12 @@ TApplication::TApplication(int&, char** argv, std::string_view desktopId)
     // that is empty, not null, keeps such a caption empty and changes no other.
     if (title_.empty()) QGuiApplication::setApplicationDisplayName(QStringLiteral(""));
     if (!desktopId_.empty()) QGuiApplication::setDesktopFileName(QString::fromStdString(desktopId_));
-    if (QFile::exists(kIconResource)) QApplication::setWindowIcon(QIcon(kIconResource));
+    // Read as the PNG it is: left to find the format itself, Qt would load
+    // every image format plugin to ask whether it reads the file.
+    QImageReader iconReader(QString::fromLatin1(kIconResource), "png");
+    iconReader.setAutoDetectImageFormat(false);
+    if (const QImage icon = iconReader.read(); !icon.isNull())
+        QApplication::setWindowIcon(QIcon(QPixmap::fromImage(icon)));
     settingsWatcher_ = std::make_unique<SettingsWatcher>(*this);
     qt_.installEventFilter(settingsWatcher_.get());
     desktopWatch_ = std::make_unique<DesktopWatch>([this] {

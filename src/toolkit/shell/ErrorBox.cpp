@@ -16,7 +16,7 @@ void ShowErrorBox(const Exception& failure) {
     const QString caption =
         Application ? QString::fromStdString(Application->Title()) : QGuiApplication::applicationDisplayName();
     QPointer<QWidget> previous = QApplication::activeWindow();
-    ExecErrorMessageBox(caption, QString::fromStdString(ErrorBoxText(failure.Message())), previous);
+    ExecErrorMessageBox(caption, ErrorBoxText(failure.Message()), previous);
 
     // Without a window manager nothing hands the activation back.
     if (previous) previous->activateWindow();

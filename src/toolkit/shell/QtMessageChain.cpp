@@ -16,7 +16,7 @@ constexpr int kMostLinks = 4;
 // is read once per message, and a link's slot is emptied before it goes.
 std::atomic<QtMessageLink::Handler> links[kMostLinks];
 std::atomic<QtMessageHandler> beforeTheChain{nullptr};
-int linksInUse = 0;       // slots from the bottom, guarded by `changing`
+int linksInUse = 0;  // slots from the bottom, guarded by `changing`
 std::mutex changing;
 
 void Deliver(int below, QtMsgType type, const QMessageLogContext& context, const QString& text) {

@@ -1,5 +1,7 @@
 #include "toolkit/shell/TitleAndText.h"
 
+#include <QStringDecoder>
+
 std::string DeriveTitle(std::string_view executablePath, std::string_view separators) {
     std::string_view name = executablePath.substr(0, 255);
     if (const auto slash = name.find_last_of(separators); slash != std::string_view::npos)
@@ -11,8 +13,15 @@ std::string DeriveTitle(std::string_view executablePath, std::string_view separa
     return title;
 }
 
-std::string ErrorBoxText(std::string_view message) {
-    std::string text(message);
-    if (!text.empty() && static_cast<unsigned char>(text.back()) > 0x2E) text += '.';
+// Decoded straight into the box's text with its full stop: a message of
+// megabytes is not copied once more on the way.
+QString ErrorBoxText(std::string_view message) {
+    const bool fullStop = !message.empty() && static_cast<unsigned char>(message.back()) > 0x2E;
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QByteArrayView bytes(message.data(), static_cast<qsizetype>(message.size()));
+    QString text(decoder.requiredSpace(bytes.size()) + (fullStop ? 1 : 0), Qt::Uninitialized);
+    QChar* end = decoder.appendToBuffer(text.data(), bytes);
+    if (fullStop) *end++ = u'.';
+    text.truncate(end - text.constData());
     return text;
 }

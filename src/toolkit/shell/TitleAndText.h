@@ -2,6 +2,8 @@
 // The two texts the shell derives by fixed rules: the title from the
 // executable's path and the error box's text from a failure's message.
 
+#include <QString>
+
 #include <string>
 #include <string_view>
 
@@ -10,6 +12,6 @@
 // from at most 255 characters of the path.
 std::string DeriveTitle(std::string_view executablePath, std::string_view separators = "/");
 
-// The text the error box shows: the message, with a full stop appended when
-// it is not empty and its last byte is above '.'.
-std::string ErrorBoxText(std::string_view message);
+// The text the error box shows: the message (UTF-8), with a full stop
+// appended when it is not empty and its last byte is above '.'.
+QString ErrorBoxText(std::string_view message);

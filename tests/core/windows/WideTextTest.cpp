@@ -15,7 +15,9 @@ TEST(WideTextTest, Utf8AndUtf16CarryTheSameCharacters) {
     } cases[] = {
         {"", L""},
         {",", L","},
-        {"Fl\xC3\xA4" "che", L"Fl\u00E4che"},
+        {"Fl\xC3\xA4"
+         "che",
+         L"Fl\u00E4che"},
         {"\xE2\x80\xAF", L"\u202F"},
         {"\xF0\x9D\x84\x9E", L"\xD834\xDD1E"},
         {std::string("a\0b", 3), std::wstring(L"a\0b", 3)},
