@@ -52,7 +52,11 @@ TEdit::TEdit(QWidget* parent) : QLineEdit(parent) {
 TEdit::~TEdit() = default;
 
 std::string TEdit::Text() const {
-    return buffer_.Text().toStdString();
+    return Utf8Text().toStdString();
+}
+
+QByteArray TEdit::Utf8Text() const {
+    return buffer_.Text().toUtf8();
 }
 
 void TEdit::SetText(const std::string& text) {

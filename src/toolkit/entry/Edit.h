@@ -35,6 +35,8 @@ public:
     ~TEdit() override;
 
     std::string Text() const;
+    // The same as UTF-8 in Qt's array, to be read in place.
+    QByteArray Utf8Text() const;
     void SetText(const std::string& text);
 
     // Raised for every key-down (auto-repeat and Alt combinations included)
