@@ -1,10 +1,12 @@
 // Starts a GUI program and reports, on one line, the milliseconds from the
-// start of its process to the first paint of its window, and its peak
-// resident memory in KiB a moment later.   startup_probe PROGRAM
+// start of its process to the first paint of its window, its peak resident
+// memory in KiB a moment later, and the milliseconds it spent on a processor
+// up to that paint (which a busy machine stretches less than the first).
+//   startup_probe PROGRAM
 //
 // First paint: the first moment the newly mapped top-level window holds a
-// pixel other than the X server's black, polled with GetImage.
-#include <xcb/xcb.h>
+// pixel other than the X server's black, polled with GetImage (FirstPaint.h).
+#include "FirstPaint.h"
 
 #include <chrono>
 #include <csignal>
@@ -29,24 +31,6 @@ long PeakRssKiB(pid_t pid) {
     return -1;
 }
 
-bool HasPainted(xcb_connection_t* connection, xcb_window_t window) {
-    xcb_get_geometry_reply_t* geometry =
-        xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr);
-    if (!geometry) return false;
-    xcb_get_image_reply_t* image = xcb_get_image_reply(
-        connection,
-        xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 0, 0, geometry->width, geometry->height, ~0u),
-        nullptr);
-    std::free(geometry);
-    if (!image) return false;
-    const uint8_t* data = xcb_get_image_data(image);
-    const int length = xcb_get_image_data_length(image);
-    bool painted = false;
-    for (int i = 0; i < length && !painted; ++i) painted = data[i] != 0;
-    std::free(image);
-    return painted;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -59,10 +43,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot open the display\n");
         return 1;
     }
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-    const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
-    xcb_change_window_attributes(connection, root, XCB_CW_EVENT_MASK, &mask);
-    xcb_flush(connection);
+    WatchTopLevels(connection);
 
     const auto start = Clock::now();
     const pid_t pid = fork();
@@ -71,22 +52,17 @@ int main(int argc, char** argv) {
         _exit(127);
     }
 
-    xcb_window_t mapped = XCB_NONE;
-    while (mapped == XCB_NONE) {
-        xcb_generic_event_t* event = xcb_wait_for_event(connection);
-        if (!event) return 1;
-        if ((event->response_type & 0x7F) == XCB_MAP_NOTIFY)
-            mapped = reinterpret_cast<xcb_map_notify_event_t*>(event)->window;
-        std::free(event);
-    }
+    const xcb_window_t mapped = NextTopLevel(connection, XCB_MAP_NOTIFY);
+    if (mapped == XCB_NONE) return 1;
     while (!HasPainted(connection, mapped)) std::this_thread::sleep_for(std::chrono::microseconds(200));
     const double milliseconds = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    const double processorMilliseconds = static_cast<double>(ProcessorNanoseconds(pid)) / 1e6;
 
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     const long peakKiB = PeakRssKiB(pid);
     kill(pid, SIGTERM);
     waitpid(pid, nullptr, 0);
     xcb_disconnect(connection);
-    std::printf("%.1f %ld\n", milliseconds, peakKiB);
+    std::printf("%.1f %ld %.1f\n", milliseconds, peakKiB, processorMilliseconds);
     return 0;
 }

@@ -4,8 +4,8 @@
 #include "WindowBenchMain.h"
 #include "core/Exceptions.h"
 #include "model/NumberText.h"
-#include "toolkit/shell/ErrorBox.h"
 #include "toolkit/shell/ErrorMessageBox.h"
+#include "toolkit/shell/TitleAndText.h"
 #include "ui/Form1.h"
 
 #include <QApplication>
@@ -146,7 +146,7 @@ void BM_TextToNumberFailure(benchmark::State& state) {
 void BM_BoxTextAsQString(benchmark::State& state) {
     const std::string message =
         "'" + NotANumber(static_cast<std::size_t>(state.range(0))) + "' ist kein gültiger Gleitkommawert";
-    for (auto _ : state) benchmark::DoNotOptimize(QString::fromStdString(ErrorBoxText(message)));
+    for (auto _ : state) benchmark::DoNotOptimize(ErrorBoxText(message));
 }
 
 BENCHMARK(BM_EntryText)->Arg(1 << 20)->Arg(10 << 20)->Unit(benchmark::kMillisecond);

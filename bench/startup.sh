@@ -4,16 +4,13 @@
 # alternating, in one private X server at 96 dpi.
 #   bench/startup.sh [BUILD-DIR] [N]     (defaults: build/default, 11)
 set -euo pipefail
-source "$(cd "$(dirname "$0")/.." && pwd)/scripts/private-display.sh"
-root=$(cd "$(dirname "$0")/.." && pwd)
+source "$(dirname "$0")/bench-steps.sh"
 build=${1:-$root/build/default}
 runs=${2:-11}
 probe=$build/startup-bench/startup_probe
 floor=$build/startup-bench/bare_window
 program=$build/src/app/pitchmoment
-for f in "$probe" "$floor" "$program"; do
-  [ -x "$f" ] || { echo "startup.sh: $f is not built" >&2; exit 1; }
-done
+require_built startup.sh "$probe" "$floor" "$program"
 
 tmp=$(mktemp -d)
 trap 'kill "$xvfb_pid" 2>/dev/null; rm -rf "$tmp"' EXIT
@@ -27,14 +24,16 @@ for _ in $(seq "$runs"); do
   "$probe" "$program" >>"$tmp/program" 2>/dev/null
 done
 
-median() { LC_ALL=C sort -n | LC_ALL=C awk '{v[NR]=$1} END {print (NR%2 ? v[(NR+1)/2] : (v[NR/2]+v[NR/2+1])/2)}'; }
 floor_ms=$(cut -d' ' -f1 "$tmp/floor" | median)
 floor_kib=$(cut -d' ' -f2 "$tmp/floor" | median)
 program_ms=$(cut -d' ' -f1 "$tmp/program" | median)
 program_kib=$(cut -d' ' -f2 "$tmp/program" | median)
-LC_ALL=C awk -v fm="$floor_ms" -v fk="$floor_kib" -v pm="$program_ms" -v pk="$program_kib" -v n="$runs" 'BEGIN {
-  printf "start-up to first paint, median of %d launches\n", n
-  printf "  bare Qt window  %7.1f ms  peak RSS %6.1f MB\n", fm, fk / 1024
-  printf "  pitchmoment     %7.1f ms  peak RSS %6.1f MB\n", pm, pk / 1024
-  printf "  ratio           %7.2f x   (goal <= 1.2 x, <= 60 MB)\n", pm / fm
+floor_cpu=$(cut -d' ' -f3 "$tmp/floor" | median)
+program_cpu=$(cut -d' ' -f3 "$tmp/program" | median)
+LC_ALL=C awk -v fm="$floor_ms" -v fk="$floor_kib" -v fc="$floor_cpu" -v pm="$program_ms" -v pk="$program_kib" \
+  -v pc="$program_cpu" -v n="$runs" 'BEGIN {
+  printf "start-up to first paint, median of %d launches (wall clock; processor time of the process)\n", n
+  printf "  bare Qt window  %7.1f ms  %7.1f ms  peak RSS %6.1f MB\n", fm, fc, fk / 1024
+  printf "  pitchmoment     %7.1f ms  %7.1f ms  peak RSS %6.1f MB\n", pm, pc, pk / 1024
+  printf "  ratio           %7.2f x   %7.2f x   (goal <= 1.05 x, <= 60 MB)\n", pm / fm, pc / fc
 }'

@@ -35,7 +35,6 @@ bool HungUp(int socket) {
 // is read once, and a report is a literal that outlives everything.
 std::atomic<int> watchedSocket{-1};
 std::atomic<const char*> watchedReport{nullptr};
-std::atomic<QtMessageHandler> previousHandler{nullptr};
 
 bool DisplayGone(const QString& text) {
     if (const int socket = watchedSocket.load(); socket >= 0 && HungUp(socket)) return true;
@@ -47,12 +46,7 @@ bool DisplayGone(const QString& text) {
 // a failure status; the session's end is no failure.
 void OnQtMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
     if (DisplayGone(text)) _exit(0);
-    if (const QtMessageHandler previous = previousHandler.load()) {
-        previous(type, context, text);
-        return;
-    }
-    const QByteArray line = qFormatLogMessage(type, context, text).toLocal8Bit() + '\n';
-    [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, line.constData(), line.size());
+    QtMessageLink::PassOn(OnQtMessage, type, context, text);
 }
 
 }  // namespace
@@ -69,12 +63,12 @@ SessionEndGuard::SessionEndGuard(DisplayLoss display) {
     if (!watchesDisplay_) return;
     watchedSocket.store(display.socket);
     watchedReport.store(display.report);
-    previousHandler.store(qInstallMessageHandler(OnQtMessage));
+    messages_.emplace(OnQtMessage);
 }
 
 SessionEndGuard::~SessionEndGuard() {
     if (watchesDisplay_) {
-        qInstallMessageHandler(previousHandler.load());
+        messages_.reset();
         watchedSocket.store(-1);
         watchedReport.store(nullptr);
     }

@@ -2,6 +2,9 @@
 // The end of the desktop session (log-off, shut-down) while the program runs.
 
 #include "app/DisplayLoss.h"
+#include "toolkit/shell/QtMessageChain.h"
+
+#include <optional>
 
 // While one lives, the session's end ends the program at once and with
 // status 0, as every end of the program does: the terminate, hang-up and
@@ -19,4 +22,5 @@ public:
 private:
     bool handlesInterrupt_ = false;
     bool watchesDisplay_ = false;
+    std::optional<QtMessageLink> messages_;
 };

@@ -8,6 +8,8 @@
 
 #include <cmath>
 #include <optional>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -67,7 +69,14 @@ std::string LayOut(const DecimalForm& form, char mark) {
 Extended TextToNumber(std::string_view text) {
     const std::optional<ScannedNumber> number = ScanNumber(text, DecimalMark);
     const std::optional<Extended> value = number ? ValueOf(*number) : std::nullopt;
-    if (!value) throw EConvertError("'" + std::string(text) + "' ist kein gültiger Gleitkommawert");
+    if (!value) {
+        // Built in one piece: a text of megabytes is copied once.
+        constexpr std::string_view kAfter = "' ist kein gültiger Gleitkommawert";
+        std::string message;
+        message.reserve(text.size() + 1 + kAfter.size());
+        message.append(1, '\'').append(text).append(kAfter);
+        throw EConvertError(std::move(message));
+    }
     return *value;
 }
 

@@ -7,6 +7,7 @@
 #include "model/PitchMoment.h"
 #include "toolkit/accessibility/Accessibility.h"
 #include "ui/ChartDescription.h"
+#include "ui/EntryNumber.h"
 #include "ui/Form1.h"
 #include "ui/ResultLabels.h"
 
@@ -66,7 +67,7 @@ struct Pixel {
 Pixel ReadCorner(const CrossSource& source, CrossCorner corner) {
     const Extended moment = TextToNumber((Form1->*source.momentLabel)->Caption());
     const std::int32_t y = TruncateToPixel(CheckedAdd(MomentRow(moment), corner.dy));
-    const Extended speed = CheckedMultiply(TextToNumber((Form1->*source.speedEntry)->Text()), source.kmhPerUnit);
+    const Extended speed = CheckedMultiply(EntryNumber(*(Form1->*source.speedEntry)), source.kmhPerUnit);
     const std::int32_t x = TruncateToPixel(CheckedAdd(SpeedColumn(speed), corner.dx));
     return {x, y};
 }

@@ -3,6 +3,7 @@
 #include "core/CheckedArithmetic.h"
 #include "model/NumberText.h"
 #include "model/PitchMoment.h"
+#include "ui/EntryNumber.h"
 #include "ui/Form1.h"
 #include "ui/MomentChart.h"
 #include "ui/ResultLabels.h"
@@ -10,7 +11,7 @@
 namespace {
 
 Extended ReadEntry(TEdit* TForm1::*entry) {
-    return TextToNumber((Form1->*entry)->Text());
+    return EntryNumber(*(Form1->*entry));
 }
 
 // A text near the top of the extended range overflows in the product, not

@@ -18,9 +18,8 @@ import subprocess
 import sys
 import time
 
-WINDOW_SIZE = (681, 349)
-ENTRIES = [(121, 56, 57, 21), (121, 91, 57, 21), (75, 241, 25, 21), (75, 273, 25, 21)]
-CHART = (264, 51, 400, 240)
+from FormGeometry import CHART, ENTRIES, WINDOW
+
 EVENTS_PER_CALL = 4  # then boxes are answered and menus closed
 LONG_TEXT = 4096  # longer pastes are kept by the entry itself, not the line edit
 
@@ -176,7 +175,7 @@ def random_spot(rng):
     if rng.random() < 0.4:
         left, top, width, height = CHART
         return rng.uniform(left, left + width - 1), rng.uniform(top, top + height - 1)
-    return rng.uniform(0, WINDOW_SIZE[0] - 1), rng.uniform(0, WINDOW_SIZE[1] - 1)
+    return rng.uniform(0, WINDOW[0] - 1), rng.uniform(0, WINDOW[1] - 1)
 
 
 def one_event(program, rng):

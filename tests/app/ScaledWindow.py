@@ -20,12 +20,7 @@ import math
 import subprocess
 import sys
 
-WINDOW = (681, 349)
-CHART = (264, 51, 400, 240)
-ENTRIES = [(121, 56, 57, 21), (121, 91, 57, 21), (75, 241, 25, 21), (75, 273, 25, 21)]
-# Result label rows of the kpm column (left 121, 40 wide) with the Nm column at 167.
-RESULT_ROWS = [160, 179, 198, 217, 244, 276]
-RESULT_LEFT, RESULT_WIDTH, NEXT_COLUMN = 121, 40, 167
+from FormGeometry import CHART, ENTRIES, NEXT_COLUMN, RESULT_LEFT, RESULT_ROWS, RESULT_WIDTH, WINDOW
 
 
 class Image:

@@ -1,5 +1,6 @@
 #include "support/DecimalMarkScope.h"
 #include "support/NextErrorBox.h"
+#include "support/ShowsASelection.h"
 #include "toolkit/shell/Application.h"
 #include "toolkit/shell/ErrorMessageBox.h"
 #include "ui/Form1.h"
@@ -154,6 +155,8 @@ TEST(InactiveWindowClickTest, TheClickPlacesTheCaretAndTheActivationSelectsNothi
         ASSERT_TRUE(QTest::qWaitForWindowActive(form.get())) << c.what;
         EXPECT_EQ(QApplication::focusWidget(), edit) << c.what;
         EXPECT_EQ(edit->SelectedText().toStdString(), "") << c.what;
+        for (TEdit* entry : {form->Edit1, form->Edit2, form->Edit3, form->Edit4})
+            EXPECT_FALSE(ShowsASelection(*entry)) << c.what << ", " << entry->objectName().toStdString();
         QTest::keyClick(form->windowHandle(), Qt::Key_X);
         EXPECT_EQ(edit->Text(), before + "x") << c.what;
         // Tab still selects the next entry's whole text.
@@ -272,19 +275,6 @@ TEST_F(Form1KeysFixture, AFailingCalculationShowsTheBoxAndKeepsTheWindowUsable) 
     form_->Edit2->SetText("9,2");
     QTest::keyClick(Window(), Qt::Key_Return);
     EXPECT_NE(form_->Label8->Caption(), "-");
-}
-
-// Whether any pixel of the entry is drawn in a selection colour.
-bool ShowsASelection(QLineEdit& edit) {
-    const QImage image = edit.grab().toImage();
-    const QRgb active = edit.palette().color(QPalette::Active, QPalette::Highlight).rgb();
-    const QRgb inactive = edit.palette().color(QPalette::Inactive, QPalette::Highlight).rgb();
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) {
-            const QRgb pixel = image.pixel(x, y);
-            if (pixel == active || pixel == inactive) return true;
-        }
-    return false;
 }
 
 // The box takes the focus, so the entry hides its selection until the focus

@@ -15,6 +15,8 @@
 //   windows_driver broadcast settingchange|taskbarcreated
 //   windows_driver endsession HWND                  asks (prints the answer), then ends the session
 //   windows_driver close HWND
+#include "core/windows/WideText.h"
+
 #include <windows.h>
 
 #include <cctype>
@@ -27,22 +29,6 @@
 #include <vector>
 
 namespace {
-
-std::wstring Wide(const char* text) {
-    const int size = MultiByteToWideChar(CP_UTF8, 0, text, -1, nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(size), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text, -1, wide.data(), size);
-    wide.resize(wide.size() - 1);
-    return wide;
-}
-
-std::string Utf8(const std::wstring& wide) {
-    const int size =
-        WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
-    std::string narrow(static_cast<std::size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), narrow.data(), size, nullptr, nullptr);
-    return narrow;
-}
 
 HWND Window(const char* text) {
     return reinterpret_cast<HWND>(static_cast<std::uintptr_t>(std::strtoull(text, nullptr, 10)));

@@ -1,5 +1,6 @@
 // The decimal symbol of a Windows user's regional settings.
 
+#include "core/windows/WideText.h"
 #include "model/DecimalMark.h"
 
 #include <windows.h>
@@ -35,15 +36,6 @@ bool ReadLocaleSymbol(std::wstring& symbol) {
     if (length <= 0) return false;
     symbol.assign(value);
     return true;
-}
-
-std::string Utf8(const std::wstring& wide) {
-    const int size =
-        WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
-    if (size <= 0) return {};
-    std::string narrow(static_cast<std::size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), narrow.data(), size, nullptr, nullptr);
-    return narrow;
 }
 
 }  // namespace

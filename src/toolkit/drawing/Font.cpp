@@ -26,10 +26,23 @@ int ReadUint16(const QByteArray& table, int offset) {
     return qFromBigEndian<quint16>(table.constData() + offset);
 }
 
+// The Qt font that draws a face at a size in pixels.
+QFont DrawnFont(const std::string& family, int pixelSize) {
+    QFont qfont(QString::fromStdString(family));
+    qfont.setPixelSize(pixelSize);
+    qfont.setHintingPreference(QFont::PreferFullHinting);
+    qfont.setStyleStrategy(QFont::NoAntialias);
+    qfont.setKerning(false);
+    return qfont;
+}
+
+// The tables are the same at every size: they are read through the font of
+// the window's text size, which is loaded for the window anyway, rather than
+// through a size of their own that would load the face once more.
+constexpr int kTablesPixelSize = 11;
+
 DesignMetrics ReadDesignMetrics(const std::string& family) {
-    QFont probe(QString::fromStdString(family));
-    probe.setPixelSize(64);
-    const QRawFont raw = QRawFont::fromFont(probe);
+    const QRawFont raw = QRawFont::fromFont(DrawnFont(family, kTablesPixelSize));
     DesignMetrics metrics;
     metrics.unitsPerEm = ReadUint16(raw.fontTable("head"), 18);
     const QByteArray os2 = raw.fontTable("OS/2");
@@ -37,8 +50,9 @@ DesignMetrics ReadDesignMetrics(const std::string& family) {
     metrics.winDescent = ReadUint16(os2, 76);
     if (metrics.unitsPerEm == 0 || metrics.winAscent == 0) {
         // No usable tables: take the face's own ascent and descent at 64 px.
-        const QFontMetrics fm(probe);
-        metrics = {64, fm.ascent(), fm.descent()};
+        constexpr int kMeasuredPixelSize = 64;
+        const QFontMetrics fm(DrawnFont(family, kMeasuredPixelSize));
+        metrics = {kMeasuredPixelSize, fm.ascent(), fm.descent()};
     }
     return metrics;
 }
@@ -66,12 +80,7 @@ int PixelSize(const TFont& font) {
 }  // namespace
 
 QFont ToQFont(const TFont& font) {
-    QFont qfont(QString::fromStdString(font.Name));
-    qfont.setPixelSize(PixelSize(font));
-    qfont.setHintingPreference(QFont::PreferFullHinting);
-    qfont.setStyleStrategy(QFont::NoAntialias);
-    qfont.setKerning(false);
-    return qfont;
+    return DrawnFont(font.Name, PixelSize(font));
 }
 
 int Baseline(const TFont& font) {

@@ -16,7 +16,6 @@
 #include <QStyleHints>
 #include <QStyleOptionFrame>
 #include <algorithm>
-#include <utility>
 
 namespace {
 
@@ -54,11 +53,14 @@ TEdit::TEdit(QWidget* parent) : QLineEdit(parent) {
 TEdit::~TEdit() = default;
 
 std::string TEdit::Text() const {
-    return buffer_.Text().toStdString();
+    return Utf8Text().toStdString();
+}
+
+QByteArray TEdit::Utf8Text() const {
+    return buffer_.Text().toUtf8();
 }
 
 void TEdit::SetText(const std::string& text) {
-    hiddenSelection_.reset();
     ShowChange(buffer_.SetText(QString::fromStdString(text)));
 }
 
@@ -140,7 +142,11 @@ void TEdit::paintEvent(QPaintEvent*) {
     style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &painter, this);
     const ViewFrame frame = Frame();
     view_.ScrollToCaret(buffer_, frame);
-    view_.Shown(buffer_, frame).Draw(painter, palette(), hasFocus() && caretShown_ && !isReadOnly());
+    // The selection shows only while the entry has the focus, which its context
+    // menu leaves it. While its window is inactive (under the error box, for
+    // one) the selection stays in the buffer unseen, until the focus comes back.
+    const bool focused = hasFocus();
+    view_.Shown(buffer_, frame).Draw(painter, palette(), focused, focused && caretShown_ && !isReadOnly());
 }
 
 // A Tab that moves the focus never gets here: the widget's event() consumes it.
@@ -164,31 +170,29 @@ void TEdit::keyPressEvent(QKeyEvent* event) {
 }
 
 // Focus from the keyboard or the window's first activation selects the whole
-// text; a mouse click only places the caret. The line edit's own handling
-// would select and blink its empty text, so the widget's runs instead.
+// text; the window's return and the context menu's end show the selection
+// the entry kept; any other focus (a click) starts from the caret alone. The
+// line edit's own handling would select and blink its empty text, so the
+// widget's runs instead.
 void TEdit::focusInEvent(QFocusEvent* event) {
     const bool firstInWindow = TakeWindowFirstFocus && TakeWindowFirstFocus();
-    const std::optional<HiddenSelection> hidden = std::exchange(hiddenSelection_, std::nullopt);
     QWidget::focusInEvent(event);
     const Qt::FocusReason reason = event->reason();
     const bool fromKeyboard =
         reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason;
     if (fromKeyboard || (firstInWindow && reason != Qt::MouseFocusReason))
         SelectRange(0, TextLength());
-    else if (hidden && reason == Qt::ActiveWindowFocusReason)
-        SelectRange(hidden->anchor, hidden->caret);
+    else if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+        SelectRange(Caret(), Caret());
     RestartCaretBlink();
 }
 
-// An entry shows its selection only while it has the focus. While its window
-// is inactive (under the error box, for one) the selection is put aside until
-// the window gives the focus back; a context menu keeps it.
+// The selection stays for the window's return and for the context menu; any
+// other loss of the focus ends it, as in a line edit.
 void TEdit::focusOutEvent(QFocusEvent* event) {
     const Qt::FocusReason reason = event->reason();
-    if (buffer_.HasSelection() && reason != Qt::PopupFocusReason) {
-        if (reason == Qt::ActiveWindowFocusReason) hiddenSelection_ = HiddenSelection{Anchor(), Caret()};
+    if (buffer_.HasSelection() && reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
         SelectRange(Caret(), Caret());
-    }
     caretBlink_.stop();
     QWidget::focusOutEvent(event);
 }
@@ -199,7 +203,7 @@ void TEdit::focusOutEvent(QFocusEvent* event) {
 void TEdit::mousePressEvent(QMouseEvent* event) {
     if (!hasFocus()) {
         if (TakeWindowFirstFocus) TakeWindowFirstFocus();
-        hiddenSelection_.reset();
+        buffer_.Select(Caret(), Caret());
     }
     buffer_.Separate();
     if (event->button() == Qt::RightButton) return;

@@ -35,6 +35,8 @@ public:
     ~TEdit() override;
 
     std::string Text() const;
+    // The same as UTF-8 in Qt's array, to be read in place.
+    QByteArray Utf8Text() const;
     void SetText(const std::string& text);
 
     // Raised for every key-down (auto-repeat and Alt combinations included)
@@ -94,11 +96,4 @@ private:
     // A press within this time after a double click, near it, selects all.
     QDeadlineTimer tripleClick_;
     QPoint tripleClickAt_;
-
-    // The selection put aside while the window is inactive, as anchor and caret.
-    struct HiddenSelection {
-        qsizetype anchor;
-        qsizetype caret;
-    };
-    std::optional<HiddenSelection> hiddenSelection_;
 };

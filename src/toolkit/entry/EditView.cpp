@@ -122,13 +122,13 @@ qsizetype ShownText::PositionAt(int x) const {
     return CharacterStart(buffer_.Text(), start_ + layout_->lineAt(0).xToCursor(x - topLeft_.x()));
 }
 
-void ShownText::Draw(QPainter& painter, const QPalette& palette, bool withCaret) const {
+void ShownText::Draw(QPainter& painter, const QPalette& palette, bool withSelection, bool withCaret) const {
     painter.setClipRect(frame_.Contents);
     painter.setPen(palette.text().color());
     QList<QTextLayout::FormatRange> selections;
     const qsizetype selectionStart = std::max(buffer_.SelectionStart(), start_);
     const qsizetype selectionEnd = std::min(buffer_.SelectionEnd(), end_);
-    if (selectionStart < selectionEnd) {
+    if (withSelection && selectionStart < selectionEnd) {
         QTextLayout::FormatRange selection;
         selection.start = static_cast<int>(selectionStart - start_);
         selection.length = static_cast<int>(selectionEnd - selectionStart);

@@ -37,8 +37,8 @@ public:
     QRect CharacterRect(qsizetype position) const;
     // The text position nearest to x.
     qsizetype PositionAt(int x) const;
-    // The selection, the text and, when `withCaret`, the caret.
-    void Draw(QPainter& painter, const QPalette& palette, bool withCaret) const;
+    // The text, with the selection when `withSelection` and the caret when `withCaret`.
+    void Draw(QPainter& painter, const QPalette& palette, bool withSelection, bool withCaret) const;
 
 private:
     std::optional<int> CaretX(qsizetype position) const;

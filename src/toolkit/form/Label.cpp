@@ -3,6 +3,7 @@
 #include <QAccessible>
 #include <QFontMetrics>
 #include <QPainter>
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -36,10 +37,12 @@ void TLabel::SetFixedTextWidth(int width) {
 }
 
 // A label of held width needs no text measurement: its width is fixed whatever
-// the text, which spares the result labels a text layout per calculation.
+// the text, which spares the result labels a text layout per calculation. Nor
+// does an empty caption, as every label has while the window is built.
 void TLabel::Measure() {
-    int width = fixedWidth_;
-    if (width <= 0) width = QFontMetrics(font()).size(kLineFlags, QString::fromStdString(caption_)).width();
+    int width = std::max(fixedWidth_, 0);
+    if (fixedWidth_ <= 0 && !caption_.empty())
+        width = QFontMetrics(font()).size(kLineFlags, QString::fromStdString(caption_)).width();
     resize(width, LineHeight(font_));
 }
 

@@ -3,10 +3,13 @@
 #include "core/FloatEnv.h"
 #include "toolkit/drawing/Font.h"
 #include "toolkit/shell/PlatformStart.h"
+#include "toolkit/shell/TitleAndText.h"
 
 #include <QEvent>
-#include <QFile>
 #include <QIcon>
+#include <QImage>
+#include <QImageReader>
+#include <QPixmap>
 #include <QWidget>
 #include <QWindow>
 
@@ -74,7 +77,12 @@ TApplication::TApplication(int&, char** argv, std::string_view desktopId)
     // that is empty, not null, keeps such a caption empty and changes no other.
     if (title_.empty()) QGuiApplication::setApplicationDisplayName(QStringLiteral(""));
     if (!desktopId_.empty()) QGuiApplication::setDesktopFileName(QString::fromStdString(desktopId_));
-    if (QFile::exists(kIconResource)) QApplication::setWindowIcon(QIcon(kIconResource));
+    // Read as the PNG it is: left to find the format itself, Qt would load
+    // every image format plugin to ask whether it reads the file.
+    QImageReader iconReader(QString::fromLatin1(kIconResource), "png");
+    iconReader.setAutoDetectImageFormat(false);
+    if (const QImage icon = iconReader.read(); !icon.isNull())
+        QApplication::setWindowIcon(QIcon(QPixmap::fromImage(icon)));
     settingsWatcher_ = std::make_unique<SettingsWatcher>(*this);
     qt_.installEventFilter(settingsWatcher_.get());
     desktopWatch_ = std::make_unique<DesktopWatch>([this] {
@@ -130,15 +138,4 @@ void ShowPerRequest(QWidget& window, ShowRequest request) {
         window.show();
         return;
     }
-}
-
-std::string DeriveTitle(std::string_view executablePath, std::string_view separators) {
-    std::string_view name = executablePath.substr(0, 255);
-    if (const auto slash = name.find_last_of(separators); slash != std::string_view::npos)
-        name.remove_prefix(slash + 1);
-    name = name.substr(0, name.find('.'));
-    std::string title(name);
-    for (std::size_t i = 1; i < title.size(); ++i)
-        if (title[i] >= 'A' && title[i] <= 'Z') title[i] = static_cast<char>(title[i] - 'A' + 'a');
-    return title;
 }

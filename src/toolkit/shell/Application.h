@@ -95,8 +95,3 @@ void TApplication::CreateForm(Form*& reference) {
 
 // Shows a window as the start-up request asks.
 void ShowPerRequest(QWidget& window, ShowRequest request);
-
-// The title of an executable: base name (after the last of `separators`)
-// before its first full stop, first character kept, the rest lower case;
-// from at most 255 characters of the path.
-std::string DeriveTitle(std::string_view executablePath, std::string_view separators = "/");

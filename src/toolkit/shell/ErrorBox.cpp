@@ -3,16 +3,11 @@
 #include "core/FloatEnv.h"
 #include "toolkit/shell/Application.h"
 #include "toolkit/shell/ErrorMessageBox.h"
+#include "toolkit/shell/TitleAndText.h"
 
 #include <QApplication>
 #include <QPointer>
 #include <QWidget>
-
-std::string ErrorBoxText(std::string_view message) {
-    std::string text(message);
-    if (!text.empty() && static_cast<unsigned char>(text.back()) > 0x2E) text += '.';
-    return text;
-}
 
 void ShowErrorBox(const Exception& failure) {
     ResetFloatEnvironment();
@@ -21,7 +16,7 @@ void ShowErrorBox(const Exception& failure) {
     const QString caption =
         Application ? QString::fromStdString(Application->Title()) : QGuiApplication::applicationDisplayName();
     QPointer<QWidget> previous = QApplication::activeWindow();
-    ExecErrorMessageBox(caption, QString::fromStdString(ErrorBoxText(failure.Message())), previous);
+    ExecErrorMessageBox(caption, ErrorBoxText(failure.Message()), previous);
 
     // Without a window manager nothing hands the activation back.
     if (previous) previous->activateWindow();

@@ -4,12 +4,6 @@
 #include "core/Exceptions.h"
 
 #include <exception>
-#include <string>
-#include <string_view>
-
-// The text the error box shows: the message, with a full stop appended when
-// it is not empty and its last byte is above '.'.
-std::string ErrorBoxText(std::string_view message);
 
 // Shows the failure in a modal error box (title as caption, stop icon, OK)
 // over the active window, and returns when the user has closed it. The box

@@ -13,7 +13,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <set>
 #include <utility>
 
 namespace {
@@ -56,20 +55,28 @@ std::vector<std::string> Candidates(const PlatformSettings& settings) {
     return {"xcb"};
 }
 
-// The keys of the platform plugins in these folders, lower case, as each
-// plugin declares them in its metadata (read without loading the plugin).
-std::set<std::string> InstalledPlatforms(const std::vector<std::string>& pluginDirs) {
-    std::set<std::string> keys;
+// Whether a plugin in these folders declares the platform (lower case) among
+// its keys, as its metadata says (read without loading the plugin). Qt reads
+// the same metadata again when it starts, so the files whose names hold the
+// platform's name are read first: usually one file answers.
+bool PluginInstalled(const std::string& platform, const std::vector<std::string>& pluginDirs) {
+    std::vector<QString> likely;
+    std::vector<QString> others;
     for (const std::string& dir : pluginDirs) {
         const QDir folder(QString::fromStdString(dir));
         for (const QString& file : folder.entryList(QDir::Files)) {
-            const QJsonObject metaData = QPluginLoader(folder.filePath(file)).metaData();
-            for (const auto key :
-                 metaData.value(QStringLiteral("MetaData")).toObject().value(QStringLiteral("Keys")).toArray())
-                keys.insert(Lower(key.toString().toStdString()));
+            const bool named = Lower(file.toStdString()).find(platform) != std::string::npos;
+            (named ? likely : others).push_back(folder.filePath(file));
         }
     }
-    return keys;
+    for (const std::vector<QString>* files : {&likely, &others})
+        for (const QString& file : *files) {
+            const QJsonObject metaData = QPluginLoader(file).metaData();
+            for (const auto key :
+                 metaData.value(QStringLiteral("MetaData")).toObject().value(QStringLiteral("Keys")).toArray())
+                if (Lower(key.toString().toStdString()) == platform) return true;
+        }
+    return false;
 }
 
 // Without WAYLAND_DISPLAY a Wayland client tries "wayland-0".
@@ -79,8 +86,9 @@ std::string CompositorName(const PlatformSettings& settings) {
 
 // Why the platform cannot start; empty when it can, as far as can be told
 // before Qt tries: X11 and Wayland are asked, any other platform is trusted.
-std::string WhyNot(const std::string& name, const std::set<std::string>& installed, const PlatformSettings& settings) {
-    if (!installed.contains(name)) return "die Qt-Plattform " + Quoted(name) + " ist nicht installiert";
+std::string WhyNot(const std::string& name, const PlatformSettings& settings) {
+    if (!PluginInstalled(name, settings.pluginDirs))
+        return "die Qt-Plattform " + Quoted(name) + " ist nicht installiert";
     if (name == "xcb") {
         if (!IsGiven(settings.x11Display)) return "keine Anzeige angegeben (DISPLAY ist nicht gesetzt)";
         if (!XDisplayAnswers(*settings.x11Display))
@@ -120,10 +128,9 @@ PlatformSettings CurrentPlatformSettings() {
 }
 
 PlatformDecision DecidePlatform(const PlatformSettings& settings) {
-    const std::set<std::string> installed = InstalledPlatforms(settings.pluginDirs);
     PlatformDecision decision;
     for (const std::string& candidate : Candidates(settings)) {
-        const std::string why = WhyNot(Lower(candidate.substr(0, candidate.find(':'))), installed, settings);
+        const std::string why = WhyNot(Lower(candidate.substr(0, candidate.find(':'))), settings);
         if (why.empty()) return {candidate, {}};
         if (!decision.reasons.empty()) decision.reasons += "; ";
         decision.reasons += why;

@@ -19,7 +19,6 @@ namespace {
 // to the end of the process: Qt may still be inside the handler on another
 // thread when it is removed.
 std::atomic<const std::string*> fallbackLine{nullptr};
-std::atomic<QtMessageHandler> previousHandler{nullptr};
 
 const std::string* KeepLine(std::string line) {
     static auto* const kept = new std::vector<std::unique_ptr<const std::string>>;
@@ -35,22 +34,14 @@ void WriteAll(int fd, std::string_view bytes) {
     }
 }
 
-void PassOn(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-    if (const QtMessageHandler previous = previousHandler.load()) {
-        previous(type, context, text);
-        return;
-    }
-    WriteAll(STDERR_FILENO, qFormatLogMessage(type, context, text).toStdString() + '\n');
-}
-
 void OnQtMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
     const std::string* line = fallbackLine.load();
     if (type != QtFatalMsg || !line) {
-        PassOn(type, context, text);
+        QtMessageLink::PassOn(OnQtMessage, type, context, text);
         return;
     }
     // Qt's own words first, as a critical message: a fatal one would abort.
-    PassOn(QtCriticalMsg, context, text);
+    QtMessageLink::PassOn(OnQtMessage, QtCriticalMsg, context, text);
     WriteAll(STDERR_FILENO, *line);
     // Not exit(): Qt is half built, and nothing of the program ran yet.
     _exit(1);
@@ -60,8 +51,7 @@ void OnQtMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
 
 PlatformStartFallback::PlatformStartFallback(std::string_view program, std::string_view platform) {
     fallbackLine.store(KeepLine(FailedPlatformLine(program, platform)));
-    previousHandler = qInstallMessageHandler(OnQtMessage);
-    installed_ = true;
+    link_.emplace(OnQtMessage);
 }
 
 PlatformStartFallback::~PlatformStartFallback() {
@@ -69,8 +59,7 @@ PlatformStartFallback::~PlatformStartFallback() {
 }
 
 void PlatformStartFallback::Release() {
-    if (!installed_) return;
-    qInstallMessageHandler(previousHandler.load());
-    installed_ = false;
+    if (!link_) return;
+    link_.reset();
     fallbackLine.store(nullptr);
 }

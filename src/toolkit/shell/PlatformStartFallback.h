@@ -4,6 +4,9 @@
 // of FailedPlatformLine, and the program ends with status 1. Every other
 // message passes unchanged. Create it just before the QApplication.
 
+#include "toolkit/shell/QtMessageChain.h"
+
+#include <optional>
 #include <string_view>
 
 class PlatformStartFallback {
@@ -17,5 +20,5 @@ public:
     void Release();
 
 private:
-    bool installed_ = false;
+    std::optional<QtMessageLink> link_;
 };

@@ -2,6 +2,7 @@
 // undo steps, keys, clicks, input methods, the menu and the screen reader's
 // interfaces. A line edit beside it is the measure for keys, clicks and looks.
 #include "support/AccessibleQuery.h"
+#include "support/ShowsASelection.h"
 #include "toolkit/entry/Edit.h"
 #include "toolkit/form/Form.h"
 
@@ -470,6 +471,26 @@ TEST_F(EditTest, EveryMenuActionActsOnTheWholeText) {
             EXPECT_EQ(entry_->Anchor() == 0 && entry_->Caret() == entry_->TextLength(), c.allSelected) << what;
         }
     }
+}
+
+// The selection stays in sight while the context menu is open, and a click
+// into another entry ends it.
+TEST_F(EditTest, TheSelectionStaysInSightUnderTheContextMenuOnly) {
+    entry_->SetText("11,5 m");
+    entry_->SelectRange(0, 4);
+    ASSERT_TRUE(ShowsASelection(*entry_));
+    QContextMenuEvent request(QContextMenuEvent::Mouse, QPoint(10, 10), entry_->mapToGlobal(QPoint(10, 10)));
+    QApplication::sendEvent(entry_, &request);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(ShowsASelection(*entry_));
+    menu->close();
+    EXPECT_EQ(entry_->SelectedText(), "11,5");
+    EXPECT_TRUE(ShowsASelection(*entry_));
+
+    form_->FindControl<TEdit>("Other")->setFocus(Qt::MouseFocusReason);
+    EXPECT_TRUE(entry_->SelectedText().isEmpty());
+    EXPECT_FALSE(ShowsASelection(*entry_));
 }
 
 // What a screen reader reads and sets, on a short and on a 10 MB text.

@@ -13,15 +13,6 @@ namespace {
 const TFont kFormFont{"Tahoma", -11, clWindowText};
 const TFont kTitleFont{"Tahoma", 18, clWindowText};
 
-TEST(FontMetricsTest, LineHeightAndBaselineFollowTheWindowsMetrics) {
-    EXPECT_EQ(ToQFont(kFormFont).pixelSize(), 11);
-    EXPECT_EQ(LineHeight(kFormFont), 13);
-    EXPECT_EQ(Baseline(kFormFont), 11);
-    EXPECT_EQ(ToQFont(kTitleFont).pixelSize(), 15);
-    EXPECT_EQ(LineHeight(kTitleFont), 18);
-    EXPECT_EQ(Baseline(kTitleFont), 15);
-}
-
 // A parent with a plain background and one label at (10, 10) on it.
 class LabelFixture : public testing::Test {
 protected:

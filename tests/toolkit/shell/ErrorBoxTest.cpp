@@ -5,6 +5,7 @@
 #include "toolkit/shell/DispatchGuard.h"
 #include "toolkit/shell/ErrorBox.h"
 #include "toolkit/shell/ErrorMessageBox.h"
+#include "toolkit/shell/TitleAndText.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -225,7 +226,7 @@ TEST_F(ErrorBoxFixture, MessagesThatFitLookAsAPlainMessageBoxShowsThemPixelForPi
         {"two lines", "Erste Zeile\nzweite Zeile"},
     };
     for (const auto& c : cases) {
-        const QString boxText = QString::fromStdString(ErrorBoxText(c.message));
+        const QString boxText = ErrorBoxText(c.message);
         const PlainBox plain = ShowPlainBox(QString::fromStdString(Application->Title()), boxText, window_.get());
         const NextErrorBox next([&](TErrorMessageBox& box) {
             EXPECT_EQ(box.TextLabel()->text(), boxText) << c.what;
@@ -256,7 +257,7 @@ TEST_F(ErrorBoxFixture, ALongTextIsBrokenAndCutToFitTheScreenAndCtrlCCopiesAllOf
     };
     for (const bool owned : {true, false})
         for (const auto& c : cases) {
-            const QString boxText = QString::fromStdString(ErrorBoxText(c.message));
+            const QString boxText = ErrorBoxText(c.message);
             const std::string what = std::string(c.what) + (owned ? "" : ", no owner");
             const NextErrorBox next([&](TErrorMessageBox& box) {
                 const QRect screen = window_->screen()->availableGeometry();
@@ -308,7 +309,7 @@ TEST_F(ErrorBoxFixture, CtrlCOnTheClickedTextCopiesItsSelectionOrElseTheWholeTex
             GTEST_SKIP() << "this style makes the box's text unselectable";
         QTest::mouseClick(label, Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
         ASSERT_EQ(QApplication::focusWidget(), label);
-        EXPECT_EQ(CopiedWithCtrlC(box), WholeTextCopied(box, QString::fromStdString(ErrorBoxText(message))));
+        EXPECT_EQ(CopiedWithCtrlC(box), WholeTextCopied(box, ErrorBoxText(message)));
         label->setSelection(1, 3);
         EXPECT_EQ(CopiedWithCtrlC(box), "abc");
     });

@@ -1,5 +1,4 @@
-#include "toolkit/shell/Application.h"
-#include "toolkit/shell/ErrorBox.h"
+#include "toolkit/shell/TitleAndText.h"
 
 #include <gtest/gtest.h>
 
@@ -72,7 +71,26 @@ TEST(ErrorBoxTextTest, AppendsAFullStopOnlyAfterCodesAboveTheFullStop) {
         {"Schrägstrich/", "Schrägstrich/."},
         {"", ""},
     };
-    for (const auto& c : cases) EXPECT_EQ(ErrorBoxText(c.message), c.shown) << '"' << c.message << '"';
+    for (const auto& c : cases)
+        EXPECT_EQ(ErrorBoxText(c.message), QString::fromStdString(c.shown)) << '"' << c.message << '"';
+}
+
+// Bytes that are no UTF-8 show as Qt shows them anywhere: a replacement
+// character each, also for a message cut inside a character, and a byte
+// order mark at the start dropped. Only the full stop is added.
+TEST(ErrorBoxTextTest, DecodesTheMessageAsQtDecodesAnyUtf8) {
+    const std::string messages[] = {
+        "\xEF\xBB\xBFmit Bytereihenfolge",
+        "ung\xFCltig",
+        "\xFF",
+        "abgeschnitten \xC3",
+        "\xF0\x9D\x84\x9E",
+        "a\xC3\xA4\xE2\x82",
+    };
+    for (const std::string& message : messages)
+        EXPECT_EQ(ErrorBoxText(message),
+                  QString::fromUtf8(message.data(), static_cast<qsizetype>(message.size())) + '.')
+            << message;
 }
 
 }  // namespace

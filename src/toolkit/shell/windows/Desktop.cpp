@@ -5,6 +5,8 @@
 
 #include "toolkit/shell/Desktop.h"
 
+#include "core/windows/WideText.h"
+
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
 #include <QWidget>
@@ -14,26 +16,13 @@
 #include <string>
 #include <vector>
 
-namespace {
-
-std::string Utf8(const std::wstring& wide) {
-    if (wide.empty()) return {};
-    const int size =
-        WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
-    std::string narrow(static_cast<std::size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), narrow.data(), size, nullptr, nullptr);
-    return narrow;
-}
-
-}  // namespace
-
 std::string ExecutablePath() {
     // Paths may exceed MAX_PATH; the buffer grows until the name fits.
     std::vector<wchar_t> buffer(MAX_PATH);
     for (;;) {
         const DWORD length = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
         if (length == 0) return {};
-        if (length < buffer.size()) return Utf8(std::wstring(buffer.data(), length));
+        if (length < buffer.size()) return Utf8(std::wstring_view(buffer.data(), length));
         buffer.resize(buffer.size() * 2);
     }
 }

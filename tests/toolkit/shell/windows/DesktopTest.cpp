@@ -3,6 +3,7 @@
 // copied box text. The show request is held end to end (tests/windows).
 #include "toolkit/shell/Application.h"
 #include "toolkit/shell/Desktop.h"
+#include "toolkit/shell/TitleAndText.h"
 
 #include <QAbstractEventDispatcher>
 #include <QWidget>
