@@ -96,11 +96,16 @@ package-arm64: build-arm64
 # shares; tested under Wine and packaged as an .msi and a .zip. Not part of
 # `make test`; see the README's "Windows". PITCHMOMENT_QT_WINDOWS_PREFIX and
 # PITCHMOMENT_MPFR_WINDOWS_PREFIX name another Qt or MPFR for Windows to build with.
+# A build folder that found another Qt or MPFR (an earlier key, whose folder
+# may be gone) is configured afresh: CMake would keep what it found there.
 build-windows:
 	@scripts/install-deps --windows
 	@qt=$${PITCHMOMENT_QT_WINDOWS_PREFIX:-$$(scripts/build-qt-windows)} && \
 	  mpfr=$${PITCHMOMENT_MPFR_WINDOWS_PREFIX:-$$(scripts/build-mpfr-windows)} && \
-	  PITCHMOMENT_QT_WINDOWS_PREFIX=$$qt PITCHMOMENT_MPFR_WINDOWS_PREFIX=$$mpfr cmake --preset windows >/dev/null
+	  cache=build/windows/CMakeCache.txt && fresh= && \
+	  if [ -f $$cache ] && ! { grep -qxF "Qt6_DIR:PATH=$$qt/lib/cmake/Qt6" $$cache && \
+	    grep -qxF "MPFR_PREFIX:INTERNAL=$$mpfr" $$cache; }; then fresh=--fresh; fi && \
+	  PITCHMOMENT_QT_WINDOWS_PREFIX=$$qt PITCHMOMENT_MPFR_WINDOWS_PREFIX=$$mpfr cmake --preset windows $$fresh >/dev/null
 	@cmake --build --preset windows
 
 # The Linux build draws the chart that the Windows program must match.

@@ -1,51 +1,72 @@
 #!/usr/bin/env bash
 # The installed Windows program under Wine, in a private X server at 96 dpi
-# with German regional settings, driven from outside by windows_driver.exe:
-# the window, a calculation whose chart has the Linux build's pixels, one
-# whose result labels show the golden results file's texts, the error box,
-# the decimal mark following a change of the regional settings, the show
-# request at start, the title from the file name, and the program's end with
-# status 0 on closing and on log-off.
-#   EndToEnd.sh INSTALLED-DIR windows_driver.exe result_labels_look.exe WINE-PREFIX LINUX-PROGRAM
+# (or at DPI: 144 is a display scale of 1.5) with German regional settings,
+# driven from outside by windows_driver.exe: the window at its scaled size,
+# a calculation whose chart has the Linux build's pixels at the same scale,
+# one whose result labels show the golden results file's texts, every text
+# of the window and of the error box whole, the error box, the decimal mark
+# following a change of the regional settings, the show request at start, the
+# title from the file name, and the program's end with status 0 on closing
+# and on log-off.
+#   EndToEnd.sh INSTALLED-DIR windows_driver.exe result_labels_look.exe text_look.exe WINE-PREFIX LINUX-PROGRAM [DPI]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 source "$root/scripts/private-display.sh"
 
-installed=${1:?usage: EndToEnd.sh INSTALLED-DIR windows_driver.exe result_labels_look.exe WINE-PREFIX LINUX-PROGRAM}
+usage="usage: EndToEnd.sh INSTALLED-DIR windows_driver.exe result_labels_look.exe text_look.exe WINE-PREFIX LINUX-PROGRAM [DPI]"
+installed=${1:?$usage}
 driver=${2:?}
 labels_look=${3:?}
-prefix=${4:?}
-linux_program=${5:?}
+text_look=${4:?}
+prefix=${5:?}
+linux_program=${6:?}
+dpi=${7:-96}
 [ -x "$linux_program" ] || { echo "FAIL: the Linux build is missing: $linux_program (make build)" >&2; exit 1; }
+# A scaled run has a prefix of its own, so that the resolution it sets
+# reaches no other test.
+[ "$dpi" = 96 ] || prefix=$prefix-${dpi}dpi
 
 source "$root/tests/windows/wine-steps.sh"
 make_wine_scratch
-start_wine_session "$prefix" "$driver"
+start_wine_session "$prefix" "$driver" "$dpi"
 # Copies a program beside the installed one, where it finds the same DLLs.
 add_beside() {
   cp "$1" "$installed/$2"
   on_exit "rm -f $(printf %q "$installed/$2")"
 }
 drv set-decimal , >/dev/null
+add_beside "$text_look" text_look.exe
+texts_whole() { "$root/scripts/wine-run" "$installed/text_look.exe" "$@"; }
+
+# A logical rectangle of the window in device pixels, each edge rounded
+# halves up as Qt rounds them: "X Y W H".
+device_rect() {
+  local left=$((($1 * dpi + 48) / 96)) top=$((($2 * dpi + 48) / 96))
+  echo "$left $top $(((($1 + $3) * dpi + 48) / 96 - left)) $(((($2 + $4) * dpi + 48) / 96 - top))"
+}
 
 program=$installed/Pitchmoment.exe
 [ -f "$program" ] || fail "no $program"
 
-# 1. The window and a calculation, against the Linux build after the same keys.
+# 1. The window and a calculation, against the Linux build after the same
+# keys at the same scale.
 launch - "$(wine_path "$program")"
 await_state normal
 shot "$tmp/start.ppm" || fail "the window did not settle after its start"
 info=$(drv info "$hwnd")
-[ "$(field client <<<"$info")" = "681 349" ] || fail "client area $(field client <<<"$info"), expected 681 349"
-[ "$(field dpi <<<"$info")" = 96 ] || fail "the window is at $(field dpi <<<"$info") dpi, not 96"
+client=$(device_rect 0 0 681 349 | cut -d' ' -f3-)
+[ "$(field client <<<"$info")" = "$client" ] || fail "client area $(field client <<<"$info"), expected $client"
+[ "$(field dpi <<<"$info")" = "$dpi" ] || fail "the window is at $(field dpi <<<"$info") dpi, not $dpi"
 [ "$(field state <<<"$info")" = normal ] || fail "the window opened $(field state <<<"$info")"
 [ "$(field caption <<<"$info")" = Pitchmoment ] || fail "the taskbar shows \"$(field caption <<<"$info")\""
 drv keys "$hwnd" text:12,5 Tab text:9,8 Tab text:60 Tab text:45 Return
-chart_area=(264 51 400 240)
+read -r -a chart_area <<<"$(device_rect 264 51 400 240)"
 shot "$tmp/windows.ppm" "$tmp/start.ppm" "${chart_area[@]}" || fail "no curve in the chart after Enter"
-PITCHMOMENT=$linux_program "$root/scripts/screenshot" "$tmp/linux.png" \
+linux_dpi=()
+[ "$dpi" = 96 ] || linux_dpi=(env XFT_DPI="$dpi")
+PITCHMOMENT=$linux_program "${linux_dpi[@]}" "$root/scripts/screenshot" "$tmp/linux.png" \
   1 2 comma 5 Tab 9 comma 8 Tab 6 0 Tab 4 5 Return >/dev/null
-chart=400x240+264+51
+chart=${chart_area[2]}x${chart_area[3]}+${chart_area[0]}+${chart_area[1]}
 convert "$tmp/windows.ppm" -crop "$chart" +repage "$tmp/windows-chart.png"
 convert "$tmp/linux.png" -crop "$chart" +repage "$tmp/linux-chart.png"
 different=$(compare -metric AE "$tmp/windows-chart.png" "$tmp/linux-chart.png" null: 2>&1) || true
@@ -68,6 +89,10 @@ shot "$tmp/results.ppm" "$tmp/windows.ppm" "${chart_area[@]}" || fail "no second
 add_beside "$labels_look" result_labels_look.exe
 look() { "$root/scripts/wine-run" "$installed/result_labels_look.exe" "$(wine_path "$tmp/results.ppm")" "$@"; }
 look "${results[@]}" || fail "the result labels do not show the golden texts"
+# Every text of the window whole: each glyph with all the ink GDI draws for
+# it at this scale, and a label with no other ink.
+texts_whole window "$(wine_path "$tmp/results.ppm")" "${golden_entries[@]}" "${results[@]}" ||
+  fail "not every text of the window is whole at $dpi dpi"
 # A digit off in one label must show. A label has a fixed width and cuts a
 # longer text, so the digit changed is one the label shows.
 off_by_one=("${results[@]}")
@@ -81,8 +106,15 @@ fi
 drv keys "$hwnd" shift+Tab shift+Tab shift+Tab text:12,5 Tab text:9,8 Tab text:60 Tab text:45 Return
 shot "$tmp/third.ppm" "$tmp/results.ppm" "${chart_area[@]}" || fail "no third curve in the chart"
 
-# 2. Span 0: the box with its text, caption and OK, modal to the window.
+# 2. Span 0: the box on the window's monitor, its text and button whole, with
+# its caption and OK, modal to the window.
 drv keys "$hwnd" shift+Tab shift+Tab text:0 Return
+box=$(box_window 30000) || fail "no error box for span 0"
+[ "$(drv info "$box" | field monitor)" = "$(drv info "$hwnd" | field monitor)" ] ||
+  fail "the box is not on the window's monitor"
+drv settle "$box" "$(wine_path "$tmp/box.ppm")" || fail "the box did not settle"
+texts_whole box "$(wine_path "$tmp/box.ppm")" "Gleitkommadivision durch Null." ||
+  fail "the box's text is not whole at $dpi dpi"
 expect_box Pitchmoment "Gleitkommadivision durch Null."
 
 # 3. The decimal mark follows the regional settings while the program runs.
@@ -130,4 +162,4 @@ expect_box Calc "'x' ist kein gültiger Gleitkommawert."
 drv close "$hwnd"
 expect_status_0 "closing CALC.V2.EXE"
 
-echo "windows end to end: passed"
+echo "windows end to end at $dpi dpi: passed"

@@ -7,6 +7,7 @@
 //   result_labels_look CAPTURE.ppm TEXT×12
 // CAPTURE is the program's client area.
 // Prints each result label whose pixels differ; status 1 if any pixel does.
+#include "DeviceRect.h"
 #include "toolkit/shell/Application.h"
 #include "ui/Form1.h"
 #include "ui/ResultLabels.h"
@@ -75,8 +76,11 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    const QRect leftOut[] = {form.Edit1->geometry(), form.Edit2->geometry(), form.Edit3->geometry(),
-                             form.Edit4->geometry(), form.Image1->geometry()};
+    // The capture is in device pixels, the form's geometry in logical ones.
+    const double scale = form.devicePixelRatioF();
+    const auto shownAt = [scale](const QWidget* control) { return DeviceRect(control->geometry(), scale); };
+    const QRect leftOut[] = {shownAt(form.Edit1), shownAt(form.Edit2), shownAt(form.Edit3), shownAt(form.Edit4),
+                             shownAt(form.Image1)};
     const auto isLeftOut = [&](QPoint at) {
         return std::any_of(std::begin(leftOut), std::end(leftOut),
                            [&](const QRect& area) { return area.contains(at); });
@@ -88,8 +92,7 @@ int main(int argc, char** argv) {
             const QPoint at(x, y);
             if (expected.pixel(at) == shown.pixel(at) || isLeftOut(at)) continue;
             std::size_t label = 0;
-            while (label < kResultLabels.size() && !(form.*kResultLabels[label].label)->geometry().contains(at))
-                ++label;
+            while (label < kResultLabels.size() && !shownAt(form.*kResultLabels[label].label).contains(at)) ++label;
             ++(label < kResultLabels.size() ? differentInLabel[label] : differentElsewhere);
         }
 

@@ -413,6 +413,9 @@ int EndSession(HWND window) {
 
 int main(int argc, char** argv) {
     if (argc < 2) return 2;
+    // Coordinates and captures in device pixels, as the program's own at any
+    // scale; Windows gives a program unaware of scales a scaled-down view.
+    SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
     const std::string command = argv[1];
     if (command == "launch" && argc == 5) return Launch(argv[2], argv[3], argv[4]);
     if (command == "keep" && argc == 4)

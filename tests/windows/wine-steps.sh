@@ -3,7 +3,7 @@
 # Wine prefix whose server ends with the script, and the steps on the program
 # that the tests' own Windows program takes (windows_driver.exe).
 #   make_wine_scratch                   a scratch folder $tmp; it, the X server and the Wine server go on exit
-#   start_wine_session PREFIX DRIVER    the display and the Wine prefix (made on first use)
+#   start_wine_session PREFIX DRIVER [DPI]  the display and the Wine prefix (made on first use), at DPI (96)
 #   on_exit COMMAND...                  runs as the script ends, before the scratch folder goes
 #   drv COMMAND..., field NAME <INFO, wine_path PATH
 #   launch SHOW|- PROGRAM.exe           sets pid, hwnd and status (the file that gets the exit status)
@@ -30,10 +30,18 @@ make_wine_scratch() {
   trap end_wine_session EXIT
 }
 
+# With DPI the display's resolution is that (144 is a scale of 1.5, as the
+# Display settings set it), on a screen large enough for the scaled window.
 start_wine_session() {
   wine_prefix=$1
   wine_driver=$2
-  start_private_display "$tmp" || fail "Xvfb did not start"
+  local dpi=${3:-96}
+  if [ "$dpi" = 96 ]; then
+    start_private_display "$tmp" || fail "Xvfb did not start"
+  else
+    # The large screen, with the X desktop's own font resolution left at 96.
+    start_private_display "$tmp" 96 || fail "Xvfb did not start"
+  fi
   # Qt on Windows has its own platform; the X server is Wine's business.
   unset QT_QPA_PLATFORM PITCHMOMENT_WINE_DLL_PATH
   export PITCHMOMENT_WINE_PREFIX=$wine_prefix WINEPREFIX=$wine_prefix WINEDEBUG=-all
@@ -41,6 +49,10 @@ start_wine_session() {
   # A Wine server of this display only.
   wineserver -k 2>/dev/null || true
   "$root/scripts/wine-prefix" "$wine_prefix" || fail "could not make the Wine prefix $wine_prefix"
+  # Wine takes the resolution when its server starts.
+  wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1 ||
+    fail "could not set the display resolution to $dpi dpi"
+  wineserver -k 2>/dev/null || true
 }
 
 wine_path() { echo "Z:${1//\//\\}"; }
@@ -102,9 +114,11 @@ expect_box() {
   drv await "$hwnd" enabled 1 20000 >/dev/null || fail "the main window stays disabled after OK"
 }
 # A calculation that must open no box: decided once its curve has appeared
-# in the chart (x 264, y 51, 400 x 240), changed from the shot BEFORE.
+# in the chart, changed from the shot BEFORE. The chart's place in the
+# captures: x 264, y 51, 400 x 240 at 96 dpi.
+chart_area=(264 51 400 240)
 expect_no_box() {
-  shot "$tmp/no-box.ppm" "$2" 264 51 400 240 ||
+  shot "$tmp/no-box.ppm" "$2" "${chart_area[@]}" ||
     fail "$1: no new curve in the chart$(box=$(box_window 0) && [ -n "$box" ] && echo ", and an error box opened")"
   [ -z "$(box_window 0)" ] || fail "$1 opened an error box"
 }

@@ -4,6 +4,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace {
@@ -50,10 +51,31 @@ void TLabel::Measure() {
 // rectangle clips whatever does not fit.
 void TLabel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
+    AlignToDevicePixels(painter);
     painter.setPen(ToQColor(font_.Color));
     painter.setFont(font());
     const QFontMetrics metrics(font());
     const int lineTop = Baseline(font_) - metrics.ascent();
     painter.drawText(QRect(0, lineTop, 1 << 20, metrics.height()), kLineFlags | Qt::AlignLeft | Qt::AlignTop,
                      QString::fromStdString(caption_));
+}
+
+// At a scale such as 1.25 or 1.5 a label's edges fall between device pixels,
+// and its clip takes the nearer pixel of each, halves up. Left: a glyph is
+// drawn from the pixel at or before its pen, so a first glyph without left
+// bearing (K, N, 6, 8 in the GDI Tahoma) would lose its first column; the
+// text starts on the clip's first column. Below: the baseline and the bottom
+// edge round apart, and the line's descent, scaled, can lose a row (the p of
+// "kpm" at 1.25); the baseline rises until the descent has its rows. At
+// scales 1 and 2 nothing moves.
+void TLabel::AlignToDevicePixels(QPainter& painter) const {
+    const QTransform toDevice = painter.deviceTransform();
+    const qreal scale = toDevice.m11();
+    if (scale <= 0) return;
+    const qreal left = (std::round(toDevice.dx()) - toDevice.dx()) / scale;
+    const qreal bottom = std::round(toDevice.map(QPointF(0, height())).y());
+    const qreal baseline = std::round(toDevice.map(QPointF(0, Baseline(font_))).y());
+    const qreal descent = std::round((LineHeight(font_) - Baseline(font_)) * scale);
+    const qreal rise = std::max<qreal>(descent - (bottom - baseline), 0) / scale;
+    painter.translate(left, -rise);
 }

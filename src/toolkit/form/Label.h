@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <string>
 
+class QPainter;
+
 class TLabel : public QLabel {
     Q_OBJECT
 public:
@@ -30,6 +32,7 @@ protected:
 
 private:
     void Measure();
+    void AlignToDevicePixels(QPainter& painter) const;
 
     TFont font_;
     std::string caption_;

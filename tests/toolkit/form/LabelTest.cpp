@@ -37,6 +37,15 @@ protected:
 
     QImage Render() const { return parent_->grab().toImage(); }
 
+    // The parent drawn at a device pixel ratio, as on a scaled screen.
+    QImage RenderAt(double ratio) const {
+        QImage image(parent_->size() * ratio, QImage::Format_RGB32);
+        image.setDevicePixelRatio(ratio);
+        image.fill(Qt::white);
+        parent_->render(&image);
+        return image;
+    }
+
     // Columns (in the parent) holding at least one pixel other than white.
     static std::pair<int, int> InkedColumns(const QImage& image) {
         int first = -1;
@@ -49,6 +58,13 @@ protected:
                     break;
                 }
         return {first, last};
+    }
+
+    static int InkedPixels(const QImage& image) {
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) count += image.pixelColor(x, y) != QColor(Qt::white);
+        return count;
     }
 
     std::unique_ptr<QWidget> parent_;
@@ -116,6 +132,28 @@ TEST_F(LabelFixture, SystemTextColourFollowsThePaletteButBlackStaysBlack) {
         }
     EXPECT_TRUE(black);
     EXPECT_TRUE(red);
+}
+
+// At a scale such as 1.25 or 1.5 a label's edges fall between device pixels
+// at some places and not at others. Wherever it stands, it must show the same
+// glyphs with all their ink: no first column lost at its left edge, no
+// descender row at its bottom edge.
+TEST_F(LabelFixture, AtAFractionalScaleEveryPlaceShowsTheWholeText) {
+    const std::string caption = "Kpm 8,30410 Nm 60 gp";
+    parent_->resize(200, 120);
+    for (const double ratio : {1.25, 1.5, 1.75}) {
+        TLabel* reference = MakeLabel(caption, 0);
+        reference->move(0, 0);
+        const int inkAtOrigin = InkedPixels(RenderAt(ratio));
+        ASSERT_GT(inkAtOrigin, 0);
+        for (int x = 1; x <= 4; ++x)
+            for (int y = 1; y <= 4; ++y) {
+                reference->move(x, y);
+                EXPECT_EQ(InkedPixels(RenderAt(ratio)), inkAtOrigin)
+                    << "at (" << x << ", " << y << "), scale " << ratio;
+            }
+        delete reference;
+    }
 }
 
 }  // namespace
