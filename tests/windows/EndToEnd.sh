@@ -4,10 +4,11 @@
 # driven from outside by windows_driver.exe: the window at its scaled size,
 # a calculation whose chart has the Linux build's pixels at the same scale,
 # one whose result labels show the golden results file's texts, every text
-# of the window and of the error box whole, the error box, the decimal mark
-# following a change of the regional settings, the show request at start, the
-# title from the file name, and the program's end with status 0 on closing
-# and on log-off.
+# of the window and of the error box whole, the error box on the window's
+# monitor, and the program's end with status 0 on closing. At 96 dpi also
+# the decimal mark following a change of the regional settings, the show
+# request at start, the title from the file name and the end on log-off; at
+# another, lines far outside the chart.
 #   EndToEnd.sh INSTALLED-DIR windows_driver.exe result_labels_look.exe text_look.exe WINE-PREFIX LINUX-PROGRAM [DPI]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -116,6 +117,27 @@ drv settle "$box" "$(wine_path "$tmp/box.ppm")" || fail "the box did not settle"
 texts_whole box "$(wine_path "$tmp/box.ppm")" "Gleitkommadivision durch Null." ||
   fail "the box's text is not whole at $dpi dpi"
 expect_box Pitchmoment "Gleitkommadivision durch Null."
+
+# At another scale, what depends on it: lines that run billions of device
+# pixels outside the chart, after which the program goes on calculating, and
+# its end. What follows does not depend on the scale.
+if [ "$dpi" != 96 ]; then
+  read -r -a first_result <<<"$(device_rect 121 160 40 13)"
+  before=$tmp/third.ppm
+  for area in 3,696e55 -1e30; do
+    drv keys "$hwnd" ctrl+a text:9,8 shift+Tab ctrl+a text:"$area" Return
+    shot "$tmp/far$area.ppm" "$before" "${first_result[@]}" || fail "no results for area $area"
+    [ -z "$(box_window 0)" ] || fail "area $area opened an error box"
+    before=$tmp/far$area.ppm
+    drv keys "$hwnd" Tab
+  done
+  drv keys "$hwnd" shift+Tab ctrl+a text:8 Return
+  expect_no_box "area 8 after the far curves" "$before"
+  drv close "$hwnd"
+  expect_status_0 "closing the window at $dpi dpi"
+  echo "windows end to end at $dpi dpi: passed"
+  exit 0
+fi
 
 # 3. The decimal mark follows the regional settings while the program runs.
 drv set-decimal . && drv broadcast settingchange
