@@ -7,7 +7,7 @@
 //   result_labels_look CAPTURE.ppm TEXT×12
 // CAPTURE is the program's client area.
 // Prints each result label whose pixels differ; status 1 if any pixel does.
-#include "DeviceRect.h"
+#include "Capture.h"
 #include "toolkit/shell/Application.h"
 #include "ui/Form1.h"
 #include "ui/ResultLabels.h"
@@ -53,11 +53,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: result_labels_look CAPTURE.ppm TEXT×12\n");
         return 2;
     }
-    const QImage shown = QImage(QString::fromLocal8Bit(argv[1])).convertToFormat(QImage::Format_RGB32);
-    if (shown.isNull()) {
-        std::fprintf(stderr, "cannot read %s\n", argv[1]);
-        return 2;
-    }
+    const QImage shown = ReadCapture(argv[1]);
+    if (shown.isNull()) return 2;
 
     TApplication application(argc, argv);
     application.CreateForm(Form1);

@@ -9,7 +9,7 @@
 // In window mode a control follows: "Fläche" with the first ink column of
 // its F taken away, as the broken drawing showed it, must fail the check.
 // Prints each text that is not whole; status 1 if any is not.
-#include "DeviceRect.h"
+#include "Capture.h"
 #include "toolkit/shell/Application.h"
 #include "toolkit/shell/ErrorMessageBox.h"
 #include "ui/Form1.h"
@@ -319,11 +319,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: text_look window CAPTURE.ppm ENTRY×4 RESULT×12 | box CAPTURE.ppm TEXT\n");
         return 2;
     }
-    const QImage capture = QImage(QString::fromLocal8Bit(argv[2])).convertToFormat(QImage::Format_RGB32);
-    if (capture.isNull()) {
-        std::fprintf(stderr, "cannot read %s\n", argv[2]);
-        return 2;
-    }
+    const QImage capture = ReadCapture(argv[2]);
+    if (capture.isNull()) return 2;
 
     TApplication application(argc, argv);
     const double scale = QGuiApplication::primaryScreen()->devicePixelRatio();
