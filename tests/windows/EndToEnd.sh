@@ -123,15 +123,16 @@ expect_box Pitchmoment "Gleitkommadivision durch Null."
 # its end. What follows does not depend on the scale.
 if [ "$dpi" != 96 ]; then
   read -r -a first_result <<<"$(device_rect 121 160 40 13)"
+  # The span back to 9,8, then the areas in turn.
+  drv keys "$hwnd" ctrl+a text:9,8 shift+Tab
   before=$tmp/third.ppm
   for area in 3,696e55 -1e30; do
-    drv keys "$hwnd" ctrl+a text:9,8 shift+Tab ctrl+a text:"$area" Return
+    drv keys "$hwnd" ctrl+a text:"$area" Return
     shot "$tmp/far$area.ppm" "$before" "${first_result[@]}" || fail "no results for area $area"
     [ -z "$(box_window 0)" ] || fail "area $area opened an error box"
     before=$tmp/far$area.ppm
-    drv keys "$hwnd" Tab
   done
-  drv keys "$hwnd" shift+Tab ctrl+a text:8 Return
+  drv keys "$hwnd" ctrl+a text:8 Return
   expect_no_box "area 8 after the far curves" "$before"
   drv close "$hwnd"
   expect_status_0 "closing the window at $dpi dpi"

@@ -49,7 +49,8 @@ start_wine_session() {
   # A Wine server of this display only.
   wineserver -k 2>/dev/null || true
   "$root/scripts/wine-prefix" "$wine_prefix" || fail "could not make the Wine prefix $wine_prefix"
-  # Wine takes the resolution when its server starts.
+  # 96 dpi is a new prefix's own. Wine takes another when its server starts.
+  [ "$dpi" = 96 ] && return
   wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1 ||
     fail "could not set the display resolution to $dpi dpi"
   wineserver -k 2>/dev/null || true
