@@ -2,9 +2,11 @@
 # scripts/build-qt-windows and scripts/build-mpfr-windows, run against fake
 # packages, apt, compilers and CMake: interrupted at each step (the whole
 # process group killed, as Ctrl+C or a power cut would) and run again, they
-# finish; the cache key changes with every input; the source package's own
+# finish; the cache key changes with every input that builds, and not with a
+# comment; a Qt without a patch folder is refused; the source package's own
 # version is fetched, and a version the archive lost is said plainly; the
-# machine's architecture is used; folders of other keys go once stale.
+# machine's architecture is used; folders of other keys go once stale; a
+# seed of the key is restored instead of built, and any other is refused.
 #   WindowsToolchainTest.sh
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -73,6 +75,8 @@ package=${wanted%%=*}
 version=${wanted#*=}; version=${version#*:}; version=${version%%-*}
 dir=$package-$version
 mkdir -p "$dir/LICENSES" "$dir/debian" "$dir/src/3rdparty/zlib"
+printf '%s (%s) unstable; urgency=medium\n\n  * Fake.\n\n -- A <a@example.org>  Mon, 01 May 2023 10:00:00 +0200\n' \
+  "$package" "${wanted#*=}" >"$dir/debian/changelog"
 echo zlib >"$dir/src/3rdparty/zlib/LICENSE"
 echo licence >"$dir/LICENSES/LGPL.txt"
 echo copyright >"$dir/debian/copyright"
@@ -82,7 +86,8 @@ if [ "$package" != qt6-base ]; then
 #!/bin/bash
 prefix=$(printf '%s\n' "$@" | sed -n 's/^--prefix=//p')
 name=$(basename "$(dirname "$0")")
-printf 'all:\n\t@if [ "$$FAKE_KILL_AT" = make ]; then kill -KILL 0; fi\n\t@echo "make %s" >>"$$calls"\ninstall:\n\tmkdir -p %s/lib && touch %s/lib/%s.a\n' "$name" "$prefix" "$prefix" "$name" >Makefile
+printf 'all:\n\t@if [ "$$FAKE_KILL_AT" = make ]; then kill -KILL 0; fi\n\t@echo "make %s $$SOURCE_DATE_EPOCH" >>"$$calls"\ninstall:\n\tmkdir -p %s/lib/pkgconfig && touch %s/lib/%s.a %s/lib/%s.la && echo "prefix=%s" >%s/lib/pkgconfig/%s.pc\n' \
+  "$name" "$prefix" "$prefix" "$name" "$prefix" "$name" "$prefix" "$prefix" "$name" >Makefile
 CONFIGURE
   chmod +x "$dir/configure"
 fi
@@ -93,8 +98,7 @@ cat >"$bin/cmake" <<'EOF'
 if [ "$1" = --version ]; then echo "cmake version 3.25.1"; exit 0; fi
 if [ "$1" = -S ]; then
   build=$4
-  echo "configure ${*:5}" >>"$calls"
-  printf '%s\n' "$@" | sed -n 's/^-DCMAKE_INSTALL_PREFIX=/PREFIX=/p' >"$build/CMakeCache.txt"
+  echo "configure ${*:5} epoch $SOURCE_DATE_EPOCH" >>"$calls"
   [ "$FAKE_KILL_AT" != configure ] || kill -KILL 0
   touch "$build/build.ninja"
   exit 0
@@ -110,9 +114,8 @@ if [ "$1" = --build ]; then
   done
   exit 0
 fi
-if [ "$1" = --install ]; then
-  build=$2
-  . <(sed -n 's/^PREFIX=/prefix=/p' "$build/CMakeCache.txt")
+if [ "$1" = --install ] && [ "$3" = --prefix ]; then
+  prefix=$4
   mkdir -p "$prefix/bin"
   echo "install" >>"$calls"
   touch "$prefix/bin/half-written.dll"
@@ -122,6 +125,14 @@ if [ "$1" = --install ]; then
   exit 0
 fi
 exit 1
+EOF
+# The real tar, killed once it has unpacked when FAKE_KILL_AT is restore.
+cat >"$bin/tar" <<'EOF'
+#!/bin/bash
+status=0
+/usr/bin/tar "$@" || status=$?
+[[ " $* " != *" -xJf "* ]] || [ "$FAKE_KILL_AT" != restore ] || kill -KILL 0
+exit $status
 EOF
 for compiler in g++-posix gcc-posix; do
   printf '#!/bin/sh\necho 12-posix\n' >"$bin/x86_64-w64-mingw32-$compiler"
@@ -179,26 +190,109 @@ changed() {
 }
 changed "the source version" export FAKE_QT_SOURCE=6.4.2+dfsg-11
 changed "the compiler" export FAKE_GCC=12.2.0-14+25.2+b1
-changed "the toolchain file" eval 'echo "# changed" >>"$tree/cmake/x86_64-w64-mingw32.cmake"'
+changed "the toolchain file" eval 'echo "set(CMAKE_CROSSCOMPILING_EMULATOR wine)" >>"$tree/cmake/x86_64-w64-mingw32.cmake"'
 changed "a patch" eval 'echo " " >>"$tree/scripts/qt-windows-patches/6.4/fix.patch"'
-changed "the script" eval 'echo "# changed" >>"$tree/scripts/build-qt-windows"'
-changed "the cache's helper" eval 'echo "# changed" >>"$tree/scripts/windows-cache.sh"'
+changed "an option" sed -i 's/-DFEATURE_gif=OFF/-DFEATURE_gif=ON/' "$tree/scripts/build-qt-windows"
+changed "a command" sed -i 's/--parallel "$jobs"/--parallel "$jobs" --verbose/' "$tree/scripts/build-qt-windows"
+changed "the cache's helper" eval 'echo "true" >>"$tree/scripts/windows-cache.sh"'
 before=$(key_now)
 FAKE_QT_BINARY=6.4.2+dfsg-11+b2 key_now >/dev/null
 [ "$(cat "$tmp/out")" != "$before" ] || fail "the key stays the same when the host's Qt tools change"
+# Comments and blank lines build nothing new, in the scripts and the
+# toolchain file alike.
+before=$(key_now)
+mpfr_before=$(run build-mpfr-windows --print-prefix && cat "$tmp/out")
+for file in scripts/build-qt-windows scripts/build-mpfr-windows scripts/windows-cache.sh cmake/x86_64-w64-mingw32.cmake; do
+  sed -i '2i\
+  # an edited comment\
 
-# 3. The source package's version, when the archive no longer has it.
+' "$tree/$file"
+  echo "# another" >>"$tree/$file"
+done
+[ "$(key_now)" = "$before" ] || fail "a comment or a blank line changes Qt's key"
+[ "$(run build-mpfr-windows --print-prefix && cat "$tmp/out")" = "$mpfr_before" ] ||
+  fail "a comment or a blank line changes MPFR's key"
+
+# A Qt without a folder of patches is refused, and the folder to add is named.
+FAKE_QT_SOURCE=6.8.2+dfsg-9 run build-qt-windows && fail "a Qt without a patch folder was built"
+grep -q "add scripts/qt-windows-patches/6.8 " "$tmp/err" || fail "the missing patch folder is not named: $(cat "$tmp/err")"
+
+# The build's own folders are mapped away, the time is the source's, and Qt
+# is installed into the cache though configured for a fixed prefix.
+export FAKE_ARCHIVE="qt6-base=$FAKE_QT_SOURCE gmp=2:6.2.1+dfsg1-1.1 mpfr4=4.2.0-1"
+qt_key=$(basename "$(key_now)")
+rm -rf "$cache"
+run build-qt-windows || fail "the build failed: $(cat "$tmp/err")"
+grep -q -- "-DCMAKE_C_FLAGS=-ffile-prefix-map=$cache/work-$qt_key=/usr/src/pitchmoment-qt " "$calls" ||
+  fail "Qt's work folder is not mapped away: $(grep '^configure' "$calls")"
+grep -q -- "-DCMAKE_INSTALL_PREFIX=/pitchmoment-qt .* epoch 1682928000$" "$calls" ||
+  fail "Qt is not configured with the fixed prefix and the source's time: $(grep '^configure' "$calls")"
+
+# 3. A seed: the finished folder exported, restored elsewhere without building.
+seed=$tmp/seed
+run build-qt-windows --export "$seed" || fail "--export failed: $(cat "$tmp/err")"
+[ -f "$seed/$qt_key.tar.xz" ] && (cd "$seed" && sha256sum --check --status "$qt_key.tar.xz.sha256") ||
+  fail "--export wrote no archive with its checksum: $(ls "$seed")"
+rm -rf "$cache"
+PITCHMOMENT_WINDOWS_SEED=$seed run build-qt-windows || fail "restoring from the seed failed: $(cat "$tmp/err")"
+[ "$(count 'apt-get source') $(count configure) $(count compile) $(count install)" = "0 0 0 0" ] ||
+  fail "a seed of the key was not used: $(cat "$calls")"
+[ -f "$cache/$qt_key/.pitchmoment-qt-complete" ] && [ -f "$cache/$qt_key/bin/Qt6Core.dll" ] ||
+  fail "the restored folder is $(ls -A "$cache/$qt_key")"
+[ "$(tail -n 1 "$tmp/out")" = "$cache/$qt_key" ] || fail "the restore printed $(cat "$tmp/out")"
+# Refused, in one line, and built: no archive of the key, one whose
+# checksum fails (corrupt, truncated or another sum), one that holds
+# another key's folder under this key's name.
+refused() {
+  local what=$1 reason=$2
+  rm -rf "$cache"
+  PITCHMOMENT_WINDOWS_SEED=$bad run build-qt-windows || fail "with $what the build failed: $(cat "$tmp/err")"
+  [ "$(count configure) $(count compile)" = "1 3" ] || fail "with $what Qt was not built: $(cat "$calls")"
+  [ "$(grep -c "not restoring $qt_key from $bad: $reason" "$tmp/err")" = 1 ] ||
+    fail "with $what the refusal is not one line saying '$reason': $(cat "$tmp/err")"
+  [ -f "$cache/$qt_key/.pitchmoment-qt-complete" ] || fail "with $what no finished Qt"
+}
+bad=$tmp/bad
+reset_bad() { rm -rf "$bad" && cp -r "$seed" "$bad"; }
+reset_bad && mv "$bad/$qt_key.tar.xz" "$bad/qt-other.tar.xz" && mv "$bad/$qt_key.tar.xz.sha256" "$bad/qt-other.tar.xz.sha256"
+refused "a seed of another key" "it holds no $qt_key.tar.xz"
+reset_bad && truncate -s -100 "$bad/$qt_key.tar.xz"
+refused "a truncated archive" "$qt_key.tar.xz does not match its SHA-256"
+reset_bad && printf '\x00' | dd of="$bad/$qt_key.tar.xz" bs=1 seek=200 conv=notrunc 2>/dev/null
+refused "a corrupt archive" "$qt_key.tar.xz does not match its SHA-256"
+reset_bad && (cd "$bad" && echo "different" | sha256sum | sed "s|-\$|$qt_key.tar.xz|" >"$qt_key.tar.xz.sha256")
+refused "a wrong checksum" "$qt_key.tar.xz does not match its SHA-256"
+reset_bad && rm "$bad/$qt_key.tar.xz.sha256"
+refused "no checksum" "$qt_key.tar.xz has no .sha256 beside it"
+reset_bad && mkdir -p "$tmp/other/qt-other" && touch "$tmp/other/qt-other/.pitchmoment-qt-complete" &&
+  tar -C "$tmp/other" -cJf "$bad/$qt_key.tar.xz" qt-other && (cd "$bad" && sha256sum "$qt_key.tar.xz" >"$qt_key.tar.xz.sha256")
+refused "another key's folder under this name" "$qt_key.tar.xz holds something other than the folder $qt_key"
+reset_bad && mkdir -p "$tmp/link/$qt_key" && ln -s /etc "$tmp/link/$qt_key/bin" &&
+  tar -C "$tmp/link" -cJf "$bad/$qt_key.tar.xz" "$qt_key" && (cd "$bad" && sha256sum "$qt_key.tar.xz" >"$qt_key.tar.xz.sha256")
+refused "a link in the archive" "$qt_key.tar.xz holds something other than the folder $qt_key"
+# A restore killed after unpacking leaves nothing that looks finished, and
+# the next run restores.
+rm -rf "$cache"
+FAKE_KILL_AT=restore PITCHMOMENT_WINDOWS_SEED=$seed run build-qt-windows && fail "a run killed in its restore went on"
+[ ! -e "$cache/$qt_key/.pitchmoment-qt-complete" ] || fail "a killed restore left a finished-looking folder"
+run build-qt-windows --check && fail "--check takes a killed restore for finished"
+PITCHMOMENT_WINDOWS_SEED=$seed run build-qt-windows || fail "after a killed restore the next run failed: $(cat "$tmp/err")"
+[ "$(count configure) $(count compile)" = "0 0" ] && [ -f "$cache/$qt_key/.pitchmoment-qt-complete" ] &&
+  [ ! -e "$cache/restore-$qt_key" ] || fail "after a killed restore the next did not restore cleanly: $(ls -A "$cache")"
+
+# 4. The source package's version, when the archive no longer has it.
+rm -rf "$cache"
 FAKE_ARCHIVE="qt6-base=6.4.2+dfsg-9" run build-qt-windows && fail "a build went on without its source"
 grep -q "no longer has the source qt6-base 6.4.2+dfsg-11" "$tmp/err" || fail "the lost source is not said plainly: $(cat "$tmp/err")"
 grep -q "apt-get update" "$tmp/err" || fail "no way out is named: $(cat "$tmp/err")"
 
-# 4. The machine's architecture: its Qt and its Qt's CMake folder.
+# 5. The machine's architecture: its Qt and its Qt's CMake folder.
 export FAKE_ARCH=arm64 FAKE_ARCHIVE="qt6-base=6.4.2+dfsg-11 gmp=2:6.2.1+dfsg1-1.1 mpfr4=4.2.0-1"
 run build-qt-windows || fail "the arm64 build failed: $(cat "$tmp/err")"
 grep -q 'dpkg-query ${source:Version} qt6-base-dev:arm64' "$calls" || fail "the arm64 machine's Qt was not asked"
 grep -q -- '-DQT_HOST_PATH_CMAKE_DIR=/usr/lib/aarch64-linux-gnu/cmake ' "$calls" || fail "the host's Qt CMake folder is not the arm64 one"
 
-# 5. Folders of other keys go once nobody has asked for them for a week,
+# 6. Folders of other keys go once nobody has asked for them for a week,
 # unless someone holds their lock; the current one and MPFR's stay.
 current=$(key_now)
 run build-qt-windows
@@ -222,7 +316,8 @@ done
 [ -e "$current/.pitchmoment-qt-complete" ] || fail "the current Qt was removed"
 [ "$(find "$current/.pitchmoment-last-used" -mmin -5)" ] || fail "handing out the current Qt does not mark it used"
 
-# 6. MPFR, killed while compiling and run again, finishes.
+# 7. MPFR, killed while compiling and run again, finishes, and is found
+# from wherever its folder is; a seed of it is restored as Qt's.
 rm -rf "$cache"
 mpfr_prefix=$(run build-mpfr-windows --print-prefix && cat "$tmp/out")
 FAKE_KILL_AT=make run build-mpfr-windows && fail "a run killed in make went on"
@@ -231,4 +326,12 @@ run build-mpfr-windows || fail "after a kill in make the next MPFR run failed: $
 [ -f "$mpfr_prefix/.pitchmoment-mpfr-complete" ] && [ -f "$mpfr_prefix/lib/mpfr4-4.2.0.a" ] ||
   fail "after a kill in make MPFR is not installed"
 grep -q '^apt-get source gmp=2:6.2.1+dfsg1-1.1$' "$calls" || fail "GMP's source version was not fetched"
+grep -q '^make mpfr4-4.2.0 1682928000$' "$calls" || fail "MPFR was not built with the source's time: $(cat "$calls")"
+grep -q "^prefix=\${pcfiledir}/../..$" "$mpfr_prefix/lib/pkgconfig/mpfr4-4.2.0.pc" && [ ! -e "$mpfr_prefix/lib/mpfr4-4.2.0.la" ] ||
+  fail "MPFR's folder names itself: $(cat "$mpfr_prefix/lib/pkgconfig/"*.pc; ls "$mpfr_prefix/lib")"
+run build-mpfr-windows --export "$seed" || fail "MPFR's --export failed: $(cat "$tmp/err")"
+rm -rf "$cache"
+PITCHMOMENT_WINDOWS_SEED=$seed run build-mpfr-windows || fail "restoring MPFR failed: $(cat "$tmp/err")"
+[ "$(count 'apt-get source') $(count make)" = "0 0" ] && [ -f "$mpfr_prefix/lib/mpfr4-4.2.0.a" ] ||
+  fail "a seed of MPFR's key was not used: $(cat "$calls")"
 echo "windows toolchain scripts: passed"
