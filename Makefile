@@ -1,5 +1,5 @@
 # The two everyday commands: `make run` and `make test`.
-.PHONY: run test test-debian13 build build-asan build-soft test-soft deps bench screenshot format fuzz package install clean build-arm64 test-arm64 package-arm64 build-windows test-windows package-windows
+.PHONY: run test test-debian13 build build-asan build-soft test-soft deps bench screenshot format fuzz package install clean build-arm64 test-arm64 package-arm64 build-windows test-windows package-windows test-windows-screen-reader
 
 # Seconds of `make fuzz`, shared by its two targets.
 FUZZ_SECONDS ?= 300
@@ -111,6 +111,13 @@ build-windows:
 # The Linux build draws the chart that the Windows program must match.
 test-windows: build build-windows
 	ctest --preset windows
+
+# The Windows build read through UI Automation, as a screen reader reads it,
+# under Wine 10 in a fresh Debian 13 root (root and network); Debian 12's
+# Wine 8 cannot. Not part of CI; see the README's commands.
+test-windows-screen-reader: build-windows
+	@scripts/install-deps --debian13
+	scripts/test-windows-screen-reader build/windows
 
 package-windows: build-windows
 	cmake --build --preset windows --target package_windows

@@ -1,6 +1,7 @@
 // The calculator window as a screen reader reads it in-process: every
-// control's role, name, description and label relation, the whole result
-// texts after Enter, and the chart's description as curves are added.
+// control's role, AutomationId, name, description and label relation, the
+// whole result texts after Enter, and the chart's description as curves are
+// added.
 #include "support/CalculatorFixture.h"
 
 #include "chart/CurveColors.h"
@@ -108,12 +109,13 @@ TEST_F(Form1AccessibilityTest, TheTableHoldsEveryControlOfTheForm) {
         EXPECT_STREQ(kControls[i].control, kForm1Definition.Controls[i].Name);
 }
 
-TEST_F(Form1AccessibilityTest, EveryControlHasItsRoleNameDescriptionAndLabel) {
+TEST_F(Form1AccessibilityTest, EveryControlHasItsRoleIdNameDescriptionAndLabel) {
     for (const ControlRow& row : kControls) {
         SCOPED_TRACE(row.control);
         QWidget* control = Control(row.control);
         ASSERT_NE(control, nullptr);
         EXPECT_EQ(Interface(control)->role(), row.role);
+        EXPECT_EQ(AutomationId(control), row.control);
         EXPECT_EQ(Text(control, QAccessible::Name), row.name);
         EXPECT_EQ(Text(control, QAccessible::Description), row.description ? row.description : "");
         EXPECT_EQ(Related(control, QAccessible::Label), Only(Control(row.labelledBy)));

@@ -78,9 +78,7 @@ convert "$tmp/windows-chart.png" -format '%k' info: | grep -qv '^1$' || fail "th
 # texts every build is held to. Read off the screen: the calculator's own form
 # shows the expected texts beside, and the two must look alike.
 golden_entries=("3,198476024353781" "-7,39" "87254226409E2" "35")
-readarray -t results < <(awk -v want="E$(printf '\t%s' "${golden_entries[@]}")" \
-  '$0 == want { found = 1 } found && /^L\t/ { sub(/^L\t/, ""); gsub(/\t/, "\n"); print; exit }' \
-  "$root/tests/golden/results.txt")
+readarray -t results < <(golden_results "${golden_entries[@]}")
 [ "${#results[@]}" = 12 ] || fail "the golden results file has no results for ${golden_entries[*]}"
 drv keys "$hwnd" shift+Tab shift+Tab shift+Tab text:"${golden_entries[0]}" Tab text:"${golden_entries[1]}" \
   Tab text:"${golden_entries[2]}" Tab text:"${golden_entries[3]}" Return

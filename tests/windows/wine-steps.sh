@@ -10,6 +10,7 @@
 #   await_state STATE, expect_status_0 WHAT
 #   shot FILE [BEFORE X Y W H]          the client area once settled (and changed from BEFORE within X Y W H)
 #   expect_box CAPTION TEXT, expect_no_box WHAT BEFORE
+#   golden_results ENTRY...             the golden results file's twelve texts for the four entries, one a line
 # No step sleeps a fixed time: each waits for what it needs to see, within a
 # limit that only a broken program reaches.
 
@@ -122,4 +123,10 @@ expect_no_box() {
   shot "$tmp/no-box.ppm" "$2" "${chart_area[@]}" ||
     fail "$1: no new curve in the chart$(box=$(box_window 0) && [ -n "$box" ] && echo ", and an error box opened")"
   [ -z "$(box_window 0)" ] || fail "$1 opened an error box"
+}
+
+golden_results() {
+  awk -v want="E$(printf '\t%s' "$@")" \
+    '$0 == want { found = 1 } found && /^L\t/ { sub(/^L\t/, ""); gsub(/\t/, "\n"); print; exit }' \
+    "$root/tests/golden/results.txt"
 }

@@ -20,6 +20,10 @@ TForm::TForm(TComponent*, const FormDefinition& definition) : QWidget(nullptr) {
     std::map<int, TEdit*> tabOrder;
     for (const ControlDefinition& row : definition.Controls) {
         QWidget* control = CreateControl(row, definition.Font);
+        // Windows' UI Automation gives a control its object name as its
+        // AutomationId ("Edit1"), by which test tools and screen-reader scripts
+        // address it; with the window unnamed the id is the name alone.
+        control->setObjectName(QString::fromUtf8(row.Name));
         controls_.emplace_back(row.Name, control);
         if (auto* edit = qobject_cast<TEdit*>(control)) tabOrder.emplace(row.TabOrder, edit);
     }
