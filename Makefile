@@ -67,9 +67,11 @@ screenshot: build
 format: deps
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
-# The Debian package of the default build: build/default/pitchmoment_*.deb
+# The Debian package of the default build: build/default/pitchmoment_*.deb,
+# and SHA256SUMS beside it. CPack gives the .deb's own members (control.tar.gz,
+# data.tar.gz) the modes that its scratch files get from the umask.
 package: build
-	cmake --build --preset default --target package
+	umask 022 && cmake --build --preset default --target package
 
 # Installs the default build below PREFIX (DESTDIR is honoured).
 PREFIX ?= /usr/local
@@ -88,7 +90,7 @@ test-arm64: build-arm64
 
 # The arm64 Debian package: build/arm64/pitchmoment_*_arm64.deb, checked by lintian.
 package-arm64: build-arm64
-	cmake --build --preset arm64 --target package
+	umask 022 && cmake --build --preset arm64 --target package
 	lintian --fail-on error,warning --suppress-tags initial-upload-closes-no-bugs build/arm64/pitchmoment_*_arm64.deb
 
 # Cross-built for 64-bit Windows with mingw-w64 (build/windows), Qt for
