@@ -116,7 +116,7 @@ test-windows: build build-windows
 
 package-windows: build-windows
 	cmake --build --preset windows --target package_windows
-	@ls -l build/windows/package/*.msi build/windows/package/*.zip
+	@ls -l build/windows/package/*.msi build/windows/package/*.zip build/windows/package/SHA256SUMS
 
 clean:
 	rm -rf build
