@@ -118,5 +118,14 @@ package-windows: build-windows
 	cmake --build --preset windows --target package_windows
 	@ls -l build/windows/package/*.msi build/windows/package/*.zip build/windows/package/SHA256SUMS
 
+# The three packages built twice from clean clones of HEAD in other folders,
+# with another umask, locale, time zone and number of jobs, and compared byte
+# for byte (diffoscope shows a difference). Not part of `make test` nor of
+# CI; see the README.
+.PHONY: test-reproducible
+test-reproducible:
+	@scripts/install-deps --windows --reproducible
+	scripts/test-reproducible
+
 clean:
 	rm -rf build
