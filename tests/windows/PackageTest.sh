@@ -60,20 +60,16 @@ for catalogue in /usr/share/qt6/translations/qtbase_*.qm; do
   cmp -s "$catalogue" "$package/Pitchmoment/translations/${catalogue##*/}" || fail "the package lacks Debian's ${catalogue##*/}"
 done
 
-# msiexec's log as UTF-8 text (Wine writes it in UTF-16 or in UTF-8).
-msi_log() {
-  if [ "$(head -c 2 "$1" 2>/dev/null | od -An -tx1 | tr -d ' ')" = fffe ]; then
-    iconv -f UTF-16LE -t UTF-8 "$1"
-  else
-    cat "$1"
-  fi | tr -d '\r'
-}
 msi() {
   local log=$1
   shift
   wine msiexec "$@" /qn '/l*v' "$(wine_path "$tmp/$log")" >/dev/null 2>&1 && return 0
   echo "msiexec $* failed; the end of its log:" >&2
-  msi_log "$tmp/$log" | tail -n 30 >&2 || true
+  if [ "$(head -c 2 "$tmp/$log" 2>/dev/null | od -An -tx1 | tr -d ' ')" = fffe ]; then
+    iconv -f UTF-16LE -t UTF-8 "$tmp/$log"
+  else
+    cat "$tmp/$log"
+  fi | tr -d '\r' | tail -n 30 >&2 || true
   return 1
 }
 installed=$prefix/drive_c/Program\ Files/Pitchmoment
@@ -157,12 +153,15 @@ msi upgrade.log /i "$(wine_path "$tmp/newer.msi")" || fail "msiexec /i of the ne
 [ "$(entries)" = "$newer|The Pitchmoment authors" ] || fail "after the upgrade, installed programs list: $(entries)"
 [ -f "$installed/Pitchmoment.exe" ] || fail "the upgrade left no program"
 
-# The older package refuses to replace the newer one, saying why, and leaves it installed.
+# The older package refuses to replace the newer one and leaves it
+# installed. Its launch condition says why; Wine's quiet install logs only
+# that the condition failed, so the text is read from the package.
+msiinfo export "$package/$name.msi" LaunchCondition | tr -d '\r' |
+  grep -qxF $'NOT WIX_DOWNGRADE_DETECTED\tEine neuere Version von Pitchmoment ist bereits installiert.' ||
+  fail "the package has no launch condition against a downgrade: $(msiinfo export "$package/$name.msi" LaunchCondition)"
 if wine msiexec /i "$(wine_path "$package/$name.msi")" /qn '/l*v' "$(wine_path "$tmp/downgrade.log")" >/dev/null 2>&1; then
   fail "the older package installed over the newer one"
 fi
-msi_log "$tmp/downgrade.log" | grep -qF "Eine neuere Version von Pitchmoment ist bereits installiert." ||
-  fail "the refused downgrade does not say why; the end of its log: $(msi_log "$tmp/downgrade.log" | tail -n 20)"
 [ "$(entries)" = "$newer|The Pitchmoment authors" ] || fail "after the refused downgrade, installed programs list: $(entries)"
 [ -f "$installed/Pitchmoment.exe" ] || fail "the refused downgrade left no program"
 
