@@ -67,9 +67,11 @@ screenshot: build
 format: deps
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
-# The Debian package of the default build: build/default/pitchmoment_*.deb
+# The Debian package of the default build: build/default/pitchmoment_*.deb,
+# and SHA256SUMS beside it. CPack gives the .deb's own members (control.tar.gz,
+# data.tar.gz) the modes that its scratch files get from the umask.
 package: build
-	cmake --build --preset default --target package
+	umask 022 && cmake --build --preset default --target package
 
 # Installs the default build below PREFIX (DESTDIR is honoured).
 PREFIX ?= /usr/local
@@ -88,7 +90,7 @@ test-arm64: build-arm64
 
 # The arm64 Debian package: build/arm64/pitchmoment_*_arm64.deb, checked by lintian.
 package-arm64: build-arm64
-	cmake --build --preset arm64 --target package
+	umask 022 && cmake --build --preset arm64 --target package
 	lintian --fail-on error,warning --suppress-tags initial-upload-closes-no-bugs build/arm64/pitchmoment_*_arm64.deb
 
 # Cross-built for 64-bit Windows with mingw-w64 (build/windows), Qt for
@@ -121,7 +123,16 @@ test-windows-screen-reader: build-windows
 
 package-windows: build-windows
 	cmake --build --preset windows --target package_windows
-	@ls -l build/windows/package/*.msi build/windows/package/*.zip
+	@ls -l build/windows/package/*.msi build/windows/package/*.zip build/windows/package/SHA256SUMS
+
+# The three packages built twice from clean clones of HEAD in other folders,
+# with another umask, locale, time zone and number of jobs, and compared byte
+# for byte (diffoscope shows a difference). Not part of `make test` nor of
+# CI; see the README.
+.PHONY: test-reproducible
+test-reproducible:
+	@scripts/install-deps --windows --reproducible
+	scripts/test-reproducible
 
 clean:
 	rm -rf build

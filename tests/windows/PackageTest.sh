@@ -2,10 +2,11 @@
 # The Windows packages under Wine, in a Wine prefix made afresh: the .msi
 # installs per machine into Program Files with a Start-menu shortcut and an
 # entry under installed programs; the installed program starts and
-# calculates; a newer package replaces it in place; uninstalling leaves no
-# program file. The .zip holds the same files. Every DLL shipped is one that
-# the program or another shipped DLL loads (the plugins aside); Qt's
-# catalogues are Debian's own.
+# calculates; a newer package replaces it in place, and the older one then
+# refuses to replace the newer; uninstalling leaves no program file. The
+# .zip holds the same files. Every DLL shipped is one that the program or
+# another shipped DLL loads (the plugins aside); Qt's catalogues are
+# Debian's own.
 #   PackageTest.sh BUILD-DIR VERSION windows_driver.exe
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -143,14 +144,26 @@ pixel() { convert "$tmp/chart.ppm" -format "%[hex:p{$1,$2}]" info:; }
 drv close "$hwnd"
 expect_status_0 "closing the installed program"
 
-# A newer package (the same upgrade code) replaces the installed one in place.
+# A newer package, made as the build makes its own (the same upgrade code,
+# the newer version's product code), replaces the installed one in place.
 newer=${version%.*}.$((${version##*.} + 1))
-sed "s/Version=\"$version\"/Version=\"$newer\"/" "$package/Pitchmoment.wxs" >"$tmp/Pitchmoment.wxs"
-(cd "$package" && wixl --arch x64 -D SourceDir=Pitchmoment -D Win64=yes -o "$tmp/newer.msi" "$tmp/Pitchmoment.wxs" files.wxs) ||
-  fail "could not make the newer package"
+"$package/make-msi" "$newer" "$tmp/newer.msi" >"$tmp/newer.log" 2>&1 ||
+  { cat "$tmp/newer.log" >&2; fail "could not make the newer package"; }
 msi upgrade.log /i "$(wine_path "$tmp/newer.msi")" || fail "msiexec /i of the newer package failed"
 [ "$(entries)" = "$newer|The Pitchmoment authors" ] || fail "after the upgrade, installed programs list: $(entries)"
 [ -f "$installed/Pitchmoment.exe" ] || fail "the upgrade left no program"
+
+# The older package refuses to replace the newer one and leaves it
+# installed. Its launch condition says why; Wine's quiet install logs only
+# that the condition failed, so the text is read from the package.
+msiinfo export "$package/$name.msi" LaunchCondition | tr -d '\r' |
+  grep -qxF $'NOT WIX_DOWNGRADE_DETECTED\tEine neuere Version von Pitchmoment ist bereits installiert.' ||
+  fail "the package has no launch condition against a downgrade: $(msiinfo export "$package/$name.msi" LaunchCondition)"
+if wine msiexec /i "$(wine_path "$package/$name.msi")" /qn '/l*v' "$(wine_path "$tmp/downgrade.log")" >/dev/null 2>&1; then
+  fail "the older package installed over the newer one"
+fi
+[ "$(entries)" = "$newer|The Pitchmoment authors" ] || fail "after the refused downgrade, installed programs list: $(entries)"
+[ -f "$installed/Pitchmoment.exe" ] || fail "the refused downgrade left no program"
 
 # Uninstalling leaves no program file, no shortcut and no entry.
 msi uninstall.log /x "$(wine_path "$tmp/newer.msi")" || fail "msiexec /x failed"
